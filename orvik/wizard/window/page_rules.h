@@ -1,4 +1,5 @@
 #pragma once
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -39,13 +40,19 @@ std::string NotANumberMessage(const std::string& text);
 enum class EntryCheck {
     kAccepted,
     kNotANumber,   // the floating-point message is shown, nothing is stored
-    kOutOfRange,   // silently refused: the focus goes back to the entry
+    kOutOfRange,   // the range is shown, nothing is stored, the focus goes back
 };
 
 // The checks of an entry being left: a number, then "max", then "min". The
 // limits are evaluated as the number, "<=(" max ")" and ">=(" min ")". Throws
 // EvalError when a limit cannot be evaluated.
 EntryCheck CheckEntry(pugi::xml_node entry, const std::string& text, const TValMap& values);
+
+// CheckEntry accepts the text; a limit that cannot be evaluated accepts nothing.
+bool EntryAccepted(pugi::xml_node entry, const std::string& text, const TValMap& values);
+
+// The refusal of an out-of-range entry, with the range from its hint.
+std::string OutOfRangeMessage(const std::string& text, const std::string& hint);
 
 // The number written so that the evaluator reads it back exactly: plain
 // decimals, a negative number as a subtraction from 0 (the evaluator has no
@@ -64,5 +71,32 @@ std::optional<std::size_t> ChooseSelection(pugi::xml_node choose, const std::vec
 // True when the text picks no item, neither by name nor by position: a list
 // that allows typing then shows the text itself.
 bool IsTypedChoice(const std::vector<std::string>& items, const std::string& valueText);
+
+// Presets follow the user's choice: a list applies the presets of its option
+// once at start-up and again only when its selection changes, so values the
+// user entered or a profile loaded after the choice are kept.
+class PresetSelections {
+public:
+    // Applies the presets of every list's starting value.
+    void Start(TValMap& values);
+
+    // The list (with id) now holds text: applies its presets if the selection changed.
+    void Select(pugi::xml_node choose, const std::string& id, const std::string& text, TValMap& values);
+
+    // Takes every list's current value as applied (after a profile was loaded).
+    void Settle(const TValMap& values);
+
+private:
+    std::map<std::string, std::string> applied_;
+};
+
+// What a check box's override replaces: the profile the values make with the
+// box cleared, as it would be saved and read back again. Evaluation failures
+// leave locations as far as they got; nothing is reported.
+TMemMap WorkedOutMemory(const TMemMap& memory, const TValMap& values, const std::string& boxId);
+
+// The text a control shows for such a profile: its "eval" over it ("1" or "0"
+// for a check box); nothing when it has no "eval" or that fails.
+std::optional<std::string> WorkedOutText(pugi::xml_node control, const TMemMap& workedOut);
 
 }  // namespace orvik
