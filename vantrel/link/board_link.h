@@ -10,9 +10,12 @@
 #include "frame_layout.h"
 #include "link_settings.h"
 #include "link_trace.h"
+#include "no_port_transport.h"
+#include "pc104_transport.h"
 #include "port_io.h"
+#include "port_open_error.h"
 #include "prompter.h"
-#include "serial_port.h"
+#include "serial_transport.h"
 
 namespace vantrel {
 
@@ -24,18 +27,18 @@ enum TransactResult : int {
     kTransactBadChecksum = 3,      // read answer checksum wrong; caller's data unchanged
 };
 
-// The one link object: byte transport over a serial port or a PC/104 I/O port,
-// command transactions, the synchronisation handshake, the bootloader exchange
-// and the link trace.
+// The one link object: command transactions, the synchronisation handshake, the
+// bootloader exchange and the link trace, written once over a transport (a
+// serial port, the PC/104 port space or none) chosen from the port selection.
 //
 // Threads: the user-interface thread owns the link. During a firmware update a
 // worker thread calls DrainInput and BootloaderExchange while the UI thread waits;
 // the flags touched by both are atomic and the trace locks itself. Calls must
 // never overlap otherwise (the serial port allows one reader and one writer).
-class CBoardLink {
+class CBoardLink : private ByteListener {
 public:
     CBoardLink();
-    ~CBoardLink();
+    ~CBoardLink() override;
     CBoardLink(const CBoardLink&) = delete;
     CBoardLink& operator=(const CBoardLink&) = delete;
 
@@ -48,34 +51,35 @@ public:
     // The PC/104 port space; without one the kernel's port I/O (DevPortIo) is used.
     // It is acquired on the first PC/104 byte; without access bytes go nowhere
     // and reads give 0x01, and PortIoError says why.
-    void SetPortIo(std::shared_ptr<IPortIo> io);
-    std::string PortIoError() const { return portIoError_; }
+    void SetPortIo(std::shared_ptr<IPortIo> io) { pc104_.SetPortIo(std::move(io)); }
+    std::string PortIoError() const { return pc104_.Error(); }
 
     // Where "Function Error" goes when DebugMode is 1; without one it is dropped.
     void SetPrompter(IPrompter* prompter) { prompter_ = prompter != nullptr ? prompter : &silent_; }
     IPrompter& Prompter() const { return *prompter_; }
 
     // Byte layer.
-    int Open(int port, int baud);  // 1 on success, 0 on failure
+    [[nodiscard]] int Open(int port, int baud);  // 1 on success, 0 on failure (see LastOpenError)
     int Close();
     int IsOpen() const { return openFlag.load(); }
     uint32_t WriteByte(uint8_t byte);
     uint8_t ReadByte();  // 0x01 when nothing arrived within about 200 ms
     uint32_t BytesAvailable();
-    int DrainInput();  // 1 when the board kept sending for the drain time limit
-    // Why the last Open failed (errno), 0 after a good open; lets the UI explain a refused device.
-    int LastOpenErrno() const { return lastOpenErrno_; }
+    [[nodiscard]] int DrainInput();  // 1 when the board kept sending for the drain time limit
+    // Why the last Open failed; its code is 0 after a good open. Lets the UI explain a refused device.
+    const PortOpenError& LastOpenError() const { return lastOpenError_; }
     // True once the open serial device went away (adapter pulled, far end closed);
     // reads then keep failing, each after the normal time-out.
-    bool DeviceLost() const { return serial_.HungUp(); }
+    bool DeviceLost() const { return serial_.Port().HungUp(); }
     // The serial port itself, for callers that show or check its line settings.
-    const SerialPort& Serial() const { return serial_; }
+    const SerialPort& Serial() const { return serial_.Port(); }
 
     // Transactions. data: 32-bit elements, 4 bytes each, low byte first.
-    int Transact(uint8_t address, uint8_t command, int32_t* data, int unused = 0);
-    bool Synchronise();
+    [[nodiscard]] int Transact(uint8_t address, uint8_t command, int32_t* data, int unused = 0);
+    [[nodiscard]] bool Synchronise();
     uint8_t Checksum(const uint8_t* bytes, std::size_t count) const;
-    int BootloaderExchange(uint8_t ch, int skip);  // 0 accepted, 1 no/wrong answer, 2 end of programming
+    // 0 accepted, 1 no/wrong answer, 2 end of programming (see BootloaderAnswer).
+    [[nodiscard]] int BootloaderExchange(uint8_t ch, int skip);
 
     // Byte-layer fields.
     uint32_t bytesTransferred = 0;
@@ -98,23 +102,26 @@ public:
     std::array<char, 17> BoardIdentification{};
 
 private:
-    // Null when the PC/104 port space cannot be used.
-    IPortIo* PortIo();
+    // The transport of the port selection, chosen again only when the selection changes.
+    ITransport& Transport();
+    int SingleByteTimeoutMs() const { return readTimeouts.perByteMs + readTimeouts.constantMs; }
+    // Bytes a transport moves on its own go into the trace like any other.
+    void Sent(uint8_t byte) override;
+    void Received(uint8_t byte) override;
+
     int RunExchange(const FrameLayout& layout, const std::vector<uint8_t>& hostBytes,
                     std::vector<uint8_t>& answer);
     // Receives what the input queue holds, without waiting, up to limit answer bytes.
     void ReceiveWaiting(std::vector<uint8_t>& answer, std::size_t limit);
     int FailedExchange(uint8_t wrongByte);
-    int BootloaderExchangeSerial(uint8_t ch);
-    int BootloaderExchangePc104(uint8_t ch);
 
-    SerialPort serial_;
+    SerialTransport serial_;
+    Pc104Transport pc104_{pc104ByteDelayMs};
+    NoPortTransport noPort_;
+    ITransport* transport_ = nullptr;
+    int transportSelection_ = 0;
     std::map<int, std::string> comDevices_;
-    std::shared_ptr<IPortIo> portIo_;
-    bool portIoTried_ = false;
-    bool portIoReady_ = false;
-    std::string portIoError_;
-    int lastOpenErrno_ = 0;
+    PortOpenError lastOpenError_;
     SilentPrompter silent_;
     IPrompter* prompter_ = &silent_;
 };
