@@ -7,7 +7,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   qt6-base-dev qt6-charts-dev libqt6opengl6-dev libxkbcommon-dev
-  libpugixml-dev libxlsxwriter-dev
+  libpugixml-dev libxlsxwriter-dev nlohmann-json3-dev
+  prometheus systemd
   xvfb xauth unzip
 )
 missing=()

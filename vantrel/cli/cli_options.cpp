@@ -64,6 +64,10 @@ bool ParseCliOptions(const std::vector<std::string>& args, CliOptions& options, 
             options.simulate = true;
             continue;
         }
+        if (option == "--json") {
+            options.json = true;
+            continue;
+        }
         const NumericOption* numeric = nullptr;
         for (const auto& candidate : kNumericOptions) {
             if (option == candidate.name) numeric = &candidate;

@@ -18,6 +18,7 @@ struct CliOptions {
     int selectorAddressing = 0;             // --selector
     bool trace = false;                     // --trace
     bool simulate = false;                  // --simulate
+    bool json = false;                      // --json, before or after the command
     std::string command;
     std::vector<std::string> arguments;
 

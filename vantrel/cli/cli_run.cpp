@@ -4,6 +4,7 @@
 
 #include "cli_context.h"
 #include "command_table.h"
+#include "json_output.h"
 
 namespace vantrel::cli {
 namespace {
@@ -33,7 +34,7 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     }
     CliOptions options;
     std::string error;
-    if (!ParseCliOptions(args, options, error)) return UsageError(err, error);
+    if (!ParseCliOptions(args, options, error) || !TakeJsonOption(options, error)) return UsageError(err, error);
     const CliCommand* command = FindCommand(options.command);
     if (command == nullptr) return UsageError(err, "unknown command '" + options.command + "'");
     const std::size_t count = options.arguments.size();

@@ -31,7 +31,7 @@ constexpr CliCommand kCommands[] = {
     {"poll", "[OPTIONS]",
      "poll live values every N seconds into the log and standard output: [--rate N] (1..60, default 1), "
      "[--count K] records (default: until SIGINT/SIGTERM), [--columns NAME,..] as get names them (default: the "
-     "flags of ./Vantrel.ini), [--log FILE|-] (default data.txt), [--xlsx FILE] workbook with the chart; "
+     "flags of ./Vantrel.ini), [--log FILE|-] (default data.txt), [--xlsx FILE] workbook with the chart, [--metrics FILE] metrics for node_exporter after every poll; "
      "exit 1 when a read fails",
      0, 10, RunPoll},
 };
@@ -50,7 +50,7 @@ const CliCommand* FindCommand(std::string_view name) {
 std::string UsageText() {
     std::string text =
         "usage: vantrel-cli [--com N=DEVICE]... [--port SEL] [--protocol P] [--firmware F]\n"
-        "                   [--selector S] [--trace] [--simulate] COMMAND [ARGS]\n"
+        "                   [--selector S] [--trace] [--simulate] [--json] COMMAND [ARGS]\n"
         "  --com N=DEVICE  device of COM N (default /dev/ttyS(N-1))\n"
         "  --port SEL      1..8 COM1..COM8, 10..13 PC/104 at 300h/310h/320h/360h (default 1)\n"
         "  --protocol P    0 bus timer and checksum, 1 bus timer, 2 neither (default 0)\n"
@@ -58,6 +58,8 @@ std::string UsageText() {
         "  --selector S    1: board addresses 0x14/0x15 instead of 0x12/0x13 (default 0)\n"
         "  --trace         print the link trace on standard error afterwards\n"
         "  --simulate      talk to a simulated board instead of the port\n"
+        "  --json          results as JSON (poll: one object per record) for get, rtc read, probe, id,\n"
+        "                  profile show|diff, eeprom read|write, poll; also taken after the command\n"
         "numbers are decimal or 0x-hexadecimal; the exit status is the transaction result\n"
         "(0 success, 1 not synchronised, 2 wrong acknowledgement or a failed function (0xFE),\n"
         "3 checksum), 64 for usage errors\n"

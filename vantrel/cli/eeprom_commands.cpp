@@ -5,6 +5,7 @@
 #include "cli_options.h"
 #include "config_command_support.h"
 #include "config_commands.h"
+#include "json_output.h"
 #include "vantrel/config/eeprom_verification.h"
 #include "vantrel/config/field_listing.h"
 #include "vantrel/config/image_conversion.h"
@@ -174,7 +175,8 @@ int Read(CliContext& context, const std::vector<std::string>& arguments) {
 // Words that differ or were not read are read again, up to retries times, so a
 // read spoilt on the line is not taken for a wrong word.
 int Verify(CliContext& context, const std::string& path, const EepromImage& before,
-           const std::array<bool, kWordCount>& knownBefore, const EepromImage& written, int retries, int& retried) {
+           const std::array<bool, kWordCount>& knownBefore, const EepromImage& written, int retries, int& retried,
+           EepromOutcome& outcome) {
     const FirmwareType firmware = context.options.firmware();
     const EepromImage expected = ExpectedAfterWrite(before, written, firmware);
     const std::array<bool, 256> moved = WholeTransferBytes(firmware);
@@ -207,7 +209,12 @@ int Verify(CliContext& context, const std::string& path, const EepromImage& befo
         compared[2 * word + 1] = expected[2 * word + 1];
     }
     const std::string differences = ImageDifferences(expected, compared, firmware);
-    context.out << differences;
+    outcome.verified = true;
+    if (context.options.json) {
+        outcome.compared.emplace(expected, compared);
+    } else {
+        context.out << differences;
+    }
     if (!differences.empty()) {
         context.err << "vantrel-cli: the board differs from " << path << "\n";
         return kDifferent;
@@ -220,7 +227,7 @@ int Verify(CliContext& context, const std::string& path, const EepromImage& befo
     return 0;
 }
 
-int Write(CliContext& context, const std::vector<std::string>& arguments) {
+int Write(CliContext& context, const std::vector<std::string>& arguments, EepromOutcome& outcome) {
     EepromOptions options;
     if (!ParseEepromOptions(arguments, true, options)) return Usage(context);
     ConfigFields fields;
@@ -245,7 +252,7 @@ int Write(CliContext& context, const std::vector<std::string>& arguments) {
     if (status == 0 && options.verify) {
         EepromImage image;
         ToImage(fields, image);
-        status = Verify(context, arguments[1], before, knownBefore, image, options.retries, retried);
+        status = Verify(context, arguments[1], before, knownBefore, image, options.retries, retried, outcome);
     } else if (status == 0 && written.unconfirmed > 0) {
         status = kNotConfirmed;
     }
@@ -266,9 +273,17 @@ int Write(CliContext& context, const std::vector<std::string>& arguments) {
 }  // namespace
 
 int RunEeprom(CliContext& context, const std::vector<std::string>& arguments) {
-    if (arguments.size() >= 2 && arguments[0] == "read") return Read(context, arguments);
-    if (arguments.size() >= 2 && arguments[0] == "write") return Write(context, arguments);
-    return Usage(context);
+    const bool read = arguments.size() >= 2 && arguments[0] == "read";
+    const bool write = arguments.size() >= 2 && arguments[0] == "write";
+    if (!read && !write) return Usage(context);
+    EepromOutcome outcome;
+    outcome.action = arguments[0];
+    outcome.file = arguments[1];
+    outcome.status = read ? Read(context, arguments) : Write(context, arguments, outcome);
+    if (context.options.json && outcome.status != kExitUsage) {
+        context.out << EepromOutcomeJson(outcome, context.options.firmware());
+    }
+    return outcome.status;
 }
 
 }  // namespace vantrel::cli

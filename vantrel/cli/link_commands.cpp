@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "cli_context.h"
+#include "json_output.h"
 #include "terminal_text.h"
 #include "vantrel/link/frame_layout.h"
 
@@ -51,7 +52,11 @@ int RunProbe(CliContext& context, const std::vector<std::string>& /*arguments*/)
     int32_t word[4] = {kProbeWord};
     int result = link.Transact(link.settings.BoardWriteAddress, kEepromAddressCommand, word);
     if (result == kTransactOk) result = link.Transact(link.settings.BoardReadAddress, kEepromAddressCommand, word);
-    context.out << (result == kTransactOk ? "board answered" : "no answer from the board") << "\n";
+    if (context.options.json) {
+        context.out << ProbeJson(result);
+    } else {
+        context.out << (result == kTransactOk ? "board answered" : "no answer from the board") << "\n";
+    }
     return Report(context, result);
 }
 
@@ -88,7 +93,7 @@ int RunIdentification(CliContext& context, const std::vector<std::string>& /*arg
     const int result = link.Transact(link.settings.BoardReadAddress, FrameLayout::kBlockCommand, nullptr);
     if (result == kTransactOk) {
         const std::string text = EscapedForTerminal(link.BoardIdentification.data(), kIdentificationLength);
-        context.out << text << "\n";
+        context.out << (context.options.json ? IdentificationJson(text) : text + "\n");
     }
     return Report(context, result);
 }

@@ -9,6 +9,7 @@
 #include "cli_context.h"
 #include "cli_options.h"
 #include "console_session.h"
+#include "json_output.h"
 #include "link_commands.h"
 #include "terminal_text.h"
 #include "vantrel/commands/command_consoles.h"
@@ -105,6 +106,7 @@ int RtcRead(CliContext& context) {
     clock.rtcEnable = 1;
     if (clock.ReadPass() != 0) return session.recorder.first != 0 ? session.recorder.first : 1;
     const BoardCommandTable& commands = session.commands;
+    std::vector<NamedResult> results;  // --json
     const struct {
         const char* label;
         std::string value;
@@ -126,10 +128,13 @@ int RtcRead(CliContext& context) {
         }
         if (result != 0) {
             ReportLine(context, row.label, result);
+        } else if (context.options.json) {
+            results.push_back(ClockResult(row.label, row.value));
         } else {
             context.out << row.label << ": " << row.value << "\n";
         }
     }
+    if (context.options.json) context.out << NamedResultsJson(results);
     return session.recorder.first;
 }
 
@@ -233,6 +238,7 @@ int RunGet(CliContext& context, const std::vector<std::string>& arguments) {
     if (!context.Connect()) return kTransactNotSynchronised;
     ConsoleSession session(context);
     int status = 0;
+    std::vector<std::pair<std::string, ConsoleLineRef>> read;  // --json
     for (const auto& [name, ref] : wanted) {
         const int result = session.consoles.Console(ref.console).ReadLine(ref.line);
         if (result != 0) {
@@ -241,8 +247,13 @@ int RunGet(CliContext& context, const std::vector<std::string>& arguments) {
             if (result == kTransactNotSynchronised) break;
             continue;
         }
-        context.out << name << ": " << ValueText(session, ref) << "\n";
+        if (context.options.json) {
+            read.emplace_back(name, ref);
+        } else {
+            context.out << name << ": " << ValueText(session, ref) << "\n";
+        }
     }
+    if (context.options.json) context.out << LiveValuesJson(session.consoles, session.identification, read);
     return status;
 }
 

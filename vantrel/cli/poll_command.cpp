@@ -17,6 +17,7 @@
 #include "cli_context.h"
 #include "cli_options.h"
 #include "console_session.h"
+#include "poll_outputs.h"
 #include "vantrel/config/settings_file.h"
 #include "vantrel/monitor/polling.h"
 #include "vantrel/monitor/workbook/workbook_application.h"
@@ -66,6 +67,7 @@ struct PollOptions {
     std::optional<std::vector<std::string>> columns;
     std::string log = Polling::kDefaultLogName;
     std::optional<std::string> xlsx;
+    std::optional<std::string> metrics;
 };
 
 std::vector<std::string> SplitNames(const std::string& list) {
@@ -86,7 +88,7 @@ bool ParsePollOptions(CliContext& context, const std::vector<std::string>& argum
     for (std::size_t i = 0; i < arguments.size(); i += 2) {
         const std::string& option = arguments[i];
         if (option != "--rate" && option != "--count" && option != "--columns" && option != "--log" &&
-            option != "--xlsx") {
+            option != "--xlsx" && option != "--metrics") {
             context.err << "vantrel-cli: unknown poll option '" << option << "'\n";
             return false;
         }
@@ -112,6 +114,8 @@ bool ParsePollOptions(CliContext& context, const std::vector<std::string>& argum
             options.columns = SplitNames(value);
         } else if (option == "--log") {
             options.log = value;
+        } else if (option == "--metrics") {
+            options.metrics = value;
         } else {
             options.xlsx = value;
         }
@@ -174,6 +178,7 @@ int RunPoll(CliContext& context, const std::vector<std::string>& arguments) {
             return 1;
         }
     }
+    if (options.metrics && !PollOutputs::CheckMetricsFolder(context, *options.metrics)) return 1;
     if (!context.Connect()) return kTransactNotSynchronised;
     ConsoleSession session(context);
     if (columns) {
@@ -183,6 +188,8 @@ int RunPoll(CliContext& context, const std::vector<std::string>& arguments) {
         if (LoadSettingsFile(kSettingsFileName, saved)) session.flags = saved.enableFlags;
     }
     ReadI2cColumns(session);
+    PollOutputs outputs(context, session, options.metrics);
+    outputs.Begin();
 
     std::shared_ptr<workbook::Workbook> book;
     SpreadsheetLauncher launcher;
@@ -199,7 +206,7 @@ int RunPoll(CliContext& context, const std::vector<std::string>& arguments) {
     polling.graphBox = options.xlsx.has_value();
     long records = 0;
     polling.onRecord = [&](const std::string& record) {
-        context.out << record.substr(0, record.find('\r')) << std::endl;
+        outputs.Record(record);
         ++records;
     };
 
@@ -222,6 +229,7 @@ int RunPoll(CliContext& context, const std::vector<std::string>& arguments) {
             polling.Stop();
         } else {
             status = 1;
+            outputs.ReadFailed();
         }
     } else {
         status = 1;

@@ -4,6 +4,7 @@
 #include "cli_options.h"
 #include "config_command_support.h"
 #include "config_commands.h"
+#include "json_output.h"
 #include "profile_set_command.h"
 #include "vantrel/config/field_listing.h"
 
@@ -38,7 +39,8 @@ int Convert(CliContext& context, const std::string& in, const std::string& out) 
 int Show(CliContext& context, const std::string& path) {
     ConfigFields fields;
     if (!LoadConfiguration(context, path, fields)) return 1;
-    context.out << FieldListing(fields, context.options.firmware());
+    context.out << (context.options.json ? FieldListingJson(fields, context.options.firmware())
+                                         : FieldListing(fields, context.options.firmware()));
     return 0;
 }
 
@@ -48,7 +50,8 @@ int Diff(CliContext& context, const std::string& a, const std::string& b) {
     ConfigFields second;
     if (!LoadConfiguration(context, a, first) || !LoadConfiguration(context, b, second)) return kDiffTrouble;
     const std::string differences = FieldDifferences(first, second, context.options.firmware());
-    context.out << differences;
+    context.out << (context.options.json ? FieldDifferencesJson(first, second, context.options.firmware())
+                                         : differences);
     return differences.empty() ? 0 : 1;
 }
 
