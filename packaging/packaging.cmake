@@ -30,6 +30,13 @@ if(TARGET orvik AND IXEN_GUI)
 endif()
 install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
+# The polling service (README: Watching a fleet): the unit template, its user and its metrics folder.
+if(TARGET vantrel-cli)
+  install(FILES ${CMAKE_CURRENT_LIST_DIR}/systemd/ixen-poll@.service DESTINATION lib/systemd/system)
+  install(FILES ${CMAKE_CURRENT_LIST_DIR}/systemd/ixen-sysusers.conf DESTINATION lib/sysusers.d RENAME ixen-tools.conf)
+  install(FILES ${CMAKE_CURRENT_LIST_DIR}/systemd/ixen-tmpfiles.conf DESTINATION lib/tmpfiles.d RENAME ixen-tools.conf)
+endif()
+
 set(CPACK_PACKAGE_NAME ixen-tools)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "IXEN charger software")

@@ -3,7 +3,8 @@
 # dpkg -x and checks what a user gets: the four programs in one bin folder,
 # Orvik's definition in share/orvik, desktop entries and icons, every program's
 # --help without a display, and the installed Vantrel starting the installed
-# Orvik with "-f" and its scratch profile. Leaves the package in build/package/.
+# Orvik with "-f" and its scratch profile, and the polling service's unit passing
+# systemd-analyze verify. Leaves the package in build/package/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
@@ -32,6 +33,12 @@ for file in usr/bin/vantrel usr/bin/orvik usr/bin/vantrel-cli usr/bin/ixen-sim u
             usr/share/icons/hicolor/scalable/apps/vantrel.svg usr/share/icons/hicolor/scalable/apps/orvik.svg; do
   [ -e "$root/$file" ] || fail "$file is not in the package"
 done
+# The polling service: systemd's own checker on the unit, run against the unpacked vantrel-cli.
+unit=$root/usr/lib/systemd/system/ixen-poll@.service
+[ -e "$unit" ] && [ -e "$root/usr/lib/sysusers.d/ixen-tools.conf" ] && [ -e "$root/usr/lib/tmpfiles.d/ixen-tools.conf" ] \
+  || fail "the polling service's unit, sysusers or tmpfiles file is not in the package"
+sed "s|/usr/bin/vantrel-cli|$bin/vantrel-cli|" "$unit" >"$root/ixen-poll@.service"
+verify=$(systemd-analyze verify "$root/ixen-poll@.service" 2>&1) && [ -z "$verify" ] || fail "systemd-analyze verify: $verify"
 extra=$(ls "$bin" | grep -v -x -e vantrel -e orvik -e vantrel-cli -e ixen-sim || true)
 [ -z "$extra" ] || fail "unexpected files in usr/bin: $extra"
 
