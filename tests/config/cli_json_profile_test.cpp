@@ -107,8 +107,11 @@ TEST_F(CliJsonProfiles, EepromWriteVerifyAndReadGiveTheirResult) {
     const CliRun write =
         Cli({"--simulate", "eeprom", "write", profile, "--verify", "--retries", "3", "--json"});
     EXPECT_EQ(write.status, 0) << write.err;
-    EXPECT_EQ(Json::parse(write.out),
-              Json({{"action", "write"}, {"file", profile}, {"result", 0}, {"verified", true}, {"differences", Json::array()}}));
+    EXPECT_EQ(Json::parse(write.out), Json({{"action", "write"},
+                                            {"file", profile},
+                                            {"result", 0},
+                                            {"verified", true},
+                                            {"differences", Json::array()}}));
 
     const std::string board = folder.File("board.psd");
     const CliRun read = Cli({"--json", "--simulate", "eeprom", "read", board, "--retries", "3"});

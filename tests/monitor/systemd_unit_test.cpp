@@ -22,8 +22,8 @@ TEST(PollingService, SystemdAnalyzeVerifyPassesWithoutAWord) {
     ixen_testing::TempFolder folder;
     const std::string unit = ixen_testing::ReadBytes(kPackaging + "/ixen-poll@.service");
     ASSERT_NE(unit.find("ExecStart=/usr/bin/vantrel-cli "), std::string::npos);
-    const std::string path =
-        folder.Write("ixen-poll@.service", std::regex_replace(unit, std::regex("/usr/bin/vantrel-cli"), VANTREL_CLI_PATH));
+    const std::string built = std::regex_replace(unit, std::regex("/usr/bin/vantrel-cli"), VANTREL_CLI_PATH);
+    const std::string path = folder.Write("ixen-poll@.service", built);
     const auto verify = RunTool("systemd-analyze verify " + path);
     ASSERT_TRUE(verify.has_value());
     EXPECT_EQ(verify->status, 0) << verify->output;
@@ -31,7 +31,9 @@ TEST(PollingService, SystemdAnalyzeVerifyPassesWithoutAWord) {
 }
 
 TEST(PollingService, ItsUserIsCreatedInTheDialoutGroup) {
-    if (!ToolInstalled("systemd-sysusers")) GTEST_SKIP() << "systemd-sysusers is not installed (Debian package systemd)";
+    if (!ToolInstalled("systemd-sysusers")) {
+        GTEST_SKIP() << "systemd-sysusers is not installed (Debian package systemd)";
+    }
     ixen_testing::TempFolder root;
     std::filesystem::create_directory(root.Path() / "etc");
     root.Write("etc/passwd", "root:x:0:0:root:/root:/bin/bash\n");

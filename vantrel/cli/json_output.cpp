@@ -54,7 +54,8 @@ std::string UnitOfLabel(const std::string& label) {
     unit.erase(0, unit.find_first_not_of(' '));
     unit.erase(unit.find_last_not_of(' ') + 1);
     if (unit == "sec") return "s";
-    const bool named = std::any_of(unit.begin(), unit.end(), [](char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; });
+    const bool named =
+        std::any_of(unit.begin(), unit.end(), [](char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; });
     if (!named || unit == "int" || unit == "word" || unit == "N/A") return {};
     return unit;
 }
