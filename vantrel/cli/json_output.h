@@ -55,7 +55,7 @@ struct EepromOutcome {
     std::string action;  // "read" or "write"
     std::string file;
     int status = 0;
-    bool verified = false;
+    bool verified = false;  // --verify read the board back and compared it; result says how it came out
     std::optional<std::pair<EepromImage, EepromImage>> compared;  // expected, board
 };
 std::string EepromOutcomeJson(const EepromOutcome& outcome, FirmwareType firmwareType);
