@@ -3,8 +3,12 @@
 # All programs go into one bin folder, where Vantrel finds Orvik; Orvik's
 # definition goes to share/orvik, which an installed Orvik searches after the
 # current folder and its own. `cpack -G DEB` in the build folder makes the
-# Debian package; scripts/package-check.sh builds and tries it.
+# Debian package; scripts/package-check.sh builds and tries it (with lintian).
+#
+# The documentation folder is named after the package, as Debian wants it.
+set(CMAKE_INSTALL_DOCDIR share/doc/ixen-tools)
 include(GNUInstallDirs)
+set(CMAKE_INSTALL_DOCDIR share/doc/ixen-tools)
 
 set(ixen_installed_programs)
 foreach(program vantrel orvik vantrel-cli ixen-sim)
@@ -18,17 +22,37 @@ if(TARGET orvik)
   install(FILES ${PROJECT_SOURCE_DIR}/orvik/profile.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/orvik)
 endif()
 
-# Desktop entries and icons for the two window programs.
+# Desktop entries, icons, AppStream metadata for the two window programs, and
+# the profile's file type (.psd), which Vantrel opens.
 set(ixen_icon_folder ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 if(TARGET vantrel)
   install(FILES ${PROJECT_SOURCE_DIR}/vantrel/app/vantrel.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
   install(FILES ${PROJECT_SOURCE_DIR}/vantrel/app/vantrel.svg DESTINATION ${ixen_icon_folder})
+  install(FILES ${CMAKE_CURRENT_LIST_DIR}/vantrel.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo
+          RENAME org.ixen_tools.vantrel.metainfo.xml)
+  install(FILES ${CMAKE_CURRENT_LIST_DIR}/ixen-tools.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages)
 endif()
 if(TARGET orvik AND IXEN_GUI)
   install(FILES ${CMAKE_CURRENT_LIST_DIR}/orvik.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
   install(FILES ${PROJECT_SOURCE_DIR}/orvik/wizard/orvik.svg DESTINATION ${ixen_icon_folder})
+  install(FILES ${CMAKE_CURRENT_LIST_DIR}/orvik.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo
+          RENAME org.ixen_tools.orvik.metainfo.xml)
 endif()
-install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+# The manual and the manual pages.
+add_subdirectory(${PROJECT_SOURCE_DIR}/docs ${PROJECT_BINARY_DIR}/docs)
+
+# What Debian wants beside every package's files: the copyright and a
+# changelog compressed without a time stamp.
+set(ixen_changelog ${PROJECT_BINARY_DIR}/packaging/changelog.gz)
+add_custom_command(OUTPUT ${ixen_changelog}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/packaging
+  COMMAND gzip -9 -n -c ${CMAKE_CURRENT_LIST_DIR}/debian/changelog > ${ixen_changelog}
+  DEPENDS ${CMAKE_CURRENT_LIST_DIR}/debian/changelog
+  VERBATIM)
+add_custom_target(package_changelog ALL DEPENDS ${ixen_changelog})
+install(FILES ${ixen_changelog} ${CMAKE_CURRENT_LIST_DIR}/debian/copyright ${PROJECT_SOURCE_DIR}/README.md
+        DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 # The polling service (README: Watching a fleet): the unit template, its user and its metrics folder.
 if(TARGET vantrel-cli)
@@ -39,17 +63,21 @@ endif()
 
 set(CPACK_PACKAGE_NAME ixen-tools)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_VENDOR "IXEN charger software")
-set(CPACK_PACKAGE_CONTACT "IXEN charger software maintainers <maintainers@localhost>")
+set(CPACK_PACKAGE_VENDOR "ixen-tools")
+set(CPACK_PACKAGE_CONTACT "ixen-tools maintainers <maintainers@ixen-tools.org>")
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${CPACK_PACKAGE_CONTACT}")
+# The long description: lines of at most 80 characters, blank lines between
+# paragraphs.
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "IXEN charger board utility (Vantrel) and profile wizard (Orvik)")
-set(CPACK_PACKAGE_DESCRIPTION
-    "Vantrel configures, monitors and updates IXEN PC/104 smart battery charger and UPS boards over a serial "
-    "or PC/104 port; Orvik builds the board's configuration profile step by step. Also vantrel-cli, a headless "
-    "front end for scripts, and ixen-sim, a board simulator on a pseudo-terminal.")
+set(CPACK_PACKAGE_DESCRIPTION_FILE ${CMAKE_CURRENT_LIST_DIR}/description.txt)
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://ixen-tools.org/")
 set(CPACK_GENERATOR DEB)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION electronics)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Help's manuals, Web Based Help and the About box open files and addresses with xdg-open.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS xdg-utils)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 include(CPack)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "tests/support/temp_folder.h"
 #include "vantrel/app/command_line.h"
 #include "vantrel/app/file_filter.h"
 
@@ -25,6 +26,9 @@ TEST(CommandLine, Arguments) {
         {{"--bogus"}, false, false, {}},
         {{"--simulate=ups16"}, true, true, {}},
         {{"--simulate=typo"}, false, false, {}},
+        {{"board.psd"}, true, false, {}},
+        {{"--simulate", "board.psd"}, true, true, {}},
+        {{"a.psd", "b.psd"}, false, false, {}},
     };
     for (const Case& c : cases) {
         const CommandLine cl = ParseCommandLine(c.args);
@@ -34,6 +38,7 @@ TEST(CommandLine, Arguments) {
         EXPECT_EQ(cl.simulate, c.simulate) << name;
         EXPECT_EQ(cl.comDevices, c.devices) << name;
         EXPECT_EQ(cl.wizard, c.args == std::vector<std::string>{"--wizard"}) << name;
+        EXPECT_EQ(cl.profile, c.args.empty() || c.args.back().starts_with("-") ? "" : c.args.back()) << name;
     }
 }
 
@@ -53,6 +58,18 @@ TEST(CommandLine, SimulatedFirmwareByNameOrNumber) {
         EXPECT_EQ(cl.simulatedFirmware, c.firmwareType) << c.arg;
     }
     EXPECT_NE(CommandLineUsage().find("--simulate[=FIRMWARE]"), std::string::npos);
+}
+
+// Installed, the help names the files of the package's layout: nothing in /usr/bin.
+TEST(CommandLine, HelpTellsTheInstalledLayout) {
+    ixen_testing::TempFolder home;
+    const std::string layout = CommandLineLayout("/usr/bin", "/home/user", home.Path().string());
+    EXPECT_NE(layout.find("settings      /home/user/Vantrel.ini\n"), std::string::npos) << layout;
+    EXPECT_NE(layout.find("wizard        /usr/bin/orvik\n"), std::string::npos) << layout;
+    EXPECT_NE(layout.find("scratch file  " + (home.Path() / ".local/state/ixen/working.psd").string() + "\n"),
+              std::string::npos)
+        << layout;
+    EXPECT_NE(layout.find("manuals       /home/user, else /usr/share/doc/ixen-tools\n"), std::string::npos) << layout;
 }
 
 TEST(FileFilter, PipeFilterAndDefaultExtension) {

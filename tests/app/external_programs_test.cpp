@@ -212,7 +212,7 @@ TEST(WizardHandOver, StartsTheRealOrvikWithItsLoadOption) {
 }
 #endif
 
-TEST(HelpMenu, ManualsOpenFromTheStartDirectoryOnly) {
+TEST(HelpMenu, ManualsOpenFromTheStartDirectoryThenTheInstalledDocumentation) {
     struct Case {
         MenuCommand command;
         const char* file;
@@ -222,7 +222,7 @@ TEST(HelpMenu, ManualsOpenFromTheStartDirectoryOnly) {
                           {MenuCommand::HelpSerManual, "IXEN-SER-MAN.pdf"},
                           {MenuCommand::Help104Manual, "IXEN-MAN.pdf"}};
     for (const Case& c : cases) {
-        HandoverHarness h;
+        HandoverHarness h;  // the program in dir/bin, started in dir
         RecordingDesktop desktop;
         h.app->External().UseDesktop(desktop);
         std::ofstream(fs::path(h.wizard.Folder()) / c.file) << "%PDF";  // beside the program: not searched
@@ -230,9 +230,13 @@ TEST(HelpMenu, ManualsOpenFromTheStartDirectoryOnly) {
         EXPECT_TRUE(desktop.files.empty()) << c.file;
         EXPECT_EQ(h.prompter.Texts(), std::vector<std::string>{std::string(c.file) + " File Not Found"});
 
-        std::ofstream(h.dir.Path() / c.file) << "%PDF";
+        const fs::path installed = h.dir.Path() / "share/doc/ixen-tools" / c.file;
+        fs::create_directories(installed.parent_path());
+        std::ofstream(installed) << "%PDF";
         h.app->Execute(c.command);
-        EXPECT_EQ(desktop.files, std::vector<std::string>{(h.dir.Path() / c.file).string()});
+        std::ofstream(h.dir.Path() / c.file) << "%PDF";  // the start directory's copy wins
+        h.app->Execute(c.command);
+        EXPECT_EQ(desktop.files, (std::vector<std::string>{installed.string(), (h.dir.Path() / c.file).string()}));
         EXPECT_EQ(h.prompter.messages.size(), 1u);
     }
 }

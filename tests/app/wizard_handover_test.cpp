@@ -185,4 +185,16 @@ TEST(UtilityScratchFolder, IsTheProgramFolderWhenWritableElseOneUnderHome) {
     EXPECT_TRUE(fs::is_directory(home.Path() / ".local/state/ixen"));
 }
 
+TEST(UtilityScratchFolder, ASystemFolderIsNeverTheScratchFolderEvenForRoot) {
+    ixen_testing::TempFolder home;
+    const struct {
+        std::string folder;
+        bool system;
+    } cases[] = {{"/usr/bin", true},       {"/usr/local/bin", true}, {"/bin", true},
+                 {"/opt/ixen/bin", true},  {"/usrx/bin", false},     {home.Path().string(), false}};
+    for (const auto& c : cases) EXPECT_EQ(IsSystemFolder(c.folder), c.system) << c.folder;
+    EXPECT_EQ(ScratchFolder("/usr/bin", home.Path().string()), (home.Path() / ".local/state/ixen").string());
+    EXPECT_TRUE(fs::is_directory(home.Path() / ".local/state/ixen"));
+}
+
 }  // namespace

@@ -153,6 +153,18 @@ TEST(ScratchFolder, IsTheProgramFolderWhenWritableElseOneUnderHome) {
     EXPECT_EQ(chosen, (home.Path() / ".local/state/ixen").string());
 }
 
+TEST(ScratchFolder, ASystemFolderIsNeverTheScratchFolderEvenForRoot) {
+    test::TempFolder home;
+    const struct {
+        std::string folder;
+        bool system;
+    } cases[] = {{"/usr/bin", true},       {"/usr/local/bin", true}, {"/bin", true},
+                 {"/opt/ixen/bin", true},  {"/usrx/bin", false},     {home.Path().string(), false}};
+    for (const auto& c : cases) EXPECT_EQ(IsSystemFolder(c.folder), c.system) << c.folder;
+    EXPECT_EQ(ScratchFolder("/usr/bin", home.Path().string()), (home.Path() / ".local/state/ixen").string());
+    EXPECT_TRUE(std::filesystem::is_directory(home.Path() / ".local/state/ixen"));
+}
+
 TEST(FindDefinitionFile, NamesTheCurrentFolderWhenNeitherHasOne) {
     test::TempFolder work;
     test::TempFolder program;

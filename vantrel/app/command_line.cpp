@@ -1,5 +1,11 @@
 #include "command_line.h"
 
+#include <filesystem>
+
+#include "external_programs.h"
+#include "program_folder.h"
+#include "vantrel/config/settings_file.h"
+
 namespace vantrel {
 namespace {
 
@@ -24,17 +30,34 @@ bool ParseSimulatedFirmware(const std::string& text, FirmwareType& firmwareType)
     return true;
 }
 
-}  // namespace
-
-std::string CommandLineUsage() {
-    return "usage: vantrel [--com N=DEVICE]... [--simulate[=FIRMWARE]] [--wizard]\n"
+std::string CommandLineOptions() {
+    return "usage: vantrel [--com N=DEVICE]... [--simulate[=FIRMWARE]] [--wizard] [PROFILE]\n"
            "  --com N=DEVICE         use DEVICE for COM N (1 to 8), e.g. --com 1=/dev/ttyUSB0\n"
            "  --simulate[=FIRMWARE]  run a simulated board, fresh from power-up, on COM1 and on\n"
            "                         the PC/104 bus at 300h; FIRMWARE is ups18 (the default),\n"
            "                         ups16 (Setup's \"IXEN - UPS16\") or standard\n"
            "  --wizard               start the profile wizard on the current profile at once\n"
            "                         (as Tools > Orvik)\n"
-           "  --help                 show this text\n";
+           "  --help                 show this text\n"
+           "  PROFILE                a profile (.psd or .hex) to open at start, as File > Open\n";
+}
+
+}  // namespace
+
+std::string CommandLineLayout(const std::string& programFolder, const std::string& startDirectory,
+                              const std::string& home) {
+    const std::filesystem::path program(programFolder);
+    const std::string documentation = (program / kInstalledDocumentationFolder).lexically_normal().string();
+    return "files, as this program runs:\n"
+           "  settings      " + (std::filesystem::path(startDirectory) / kSettingsFileName).string() + "\n"
+           "  wizard        " + (program / kWizardProgramName).string() + "\n"
+           "  scratch file  " + (std::filesystem::path(ScratchFolder(programFolder, home)) / kScratchProfileName).string() + "\n"
+           "  manuals       " + startDirectory + ", else " + documentation + "\n";
+}
+
+std::string CommandLineUsage() {
+    std::error_code error;
+    return CommandLineOptions() + CommandLineLayout(ProgramFolder(), std::filesystem::current_path(error).string());
 }
 
 CommandLine ParseCommandLine(const std::vector<std::string>& args) {
@@ -69,6 +92,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
                 out.error = "bad --com mapping \"" + value + "\" (expected N=DEVICE with N 1 to 8)";
                 return out;
             }
+        } else if (!arg.starts_with("-") && out.profile.empty()) {
+            out.profile = arg;
         } else {
             out.error = "unknown argument \"" + arg + "\"";
             return out;

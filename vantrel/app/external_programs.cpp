@@ -26,7 +26,7 @@ void ExternalPrograms::FillHooks(ApplicationHooks& hooks) {
     hooks.runWizardOnNewProfile = [this] { RunWizard(WizardStart::NewProfile); };
     hooks.runWizardOnCurrentProfile = [this] { RunWizard(WizardStart::CurrentProfile); };
     hooks.openManual = [this](const std::string& fileName) {
-        OpenManual(startDirectory_, fileName, *desktop_, prompter_);
+        OpenManual(ManualFolder(fileName), fileName, *desktop_, prompter_);
     };
     hooks.openWebHelp = [this] { OpenWebHelp(*desktop_); };
     hooks.about = [this] {
@@ -40,6 +40,17 @@ std::string ExternalPrograms::WizardProgram() const {
 
 std::string ExternalPrograms::ScratchProfile() const {
     return (std::filesystem::path(ScratchFolder(programFolder_)) / kScratchProfileName).string();
+}
+
+std::string ExternalPrograms::ManualFolder(const std::string& fileName) const {
+    std::error_code error;
+    if (std::filesystem::is_regular_file(std::filesystem::path(startDirectory_) / fileName, error))
+        return startDirectory_;
+    if (programFolder_.empty()) return startDirectory_;
+    const std::filesystem::path installed =
+        (std::filesystem::path(programFolder_) / kInstalledDocumentationFolder).lexically_normal();
+    if (std::filesystem::is_regular_file(installed / fileName, error)) return installed.string();
+    return startDirectory_;
 }
 
 void ExternalPrograms::RunWizard(WizardStart start) {

@@ -11,6 +11,10 @@ class IDesktop;
 class IPrompter;
 class IProcessStarter;
 
+// Where the package installs the manuals, relative to the program folder
+// (/usr/bin -> /usr/share/doc/ixen-tools).
+inline constexpr const char* kInstalledDocumentationFolder = "../share/doc/ixen-tools";
+
 // File > New, Tools > Orvik, the Help manuals, Web Based Help and About: what
 // the utility hands to other programs. Fills the application's hooks; the
 // process starter, the desktop and the program folder can be replaced (tests).
@@ -29,6 +33,11 @@ public:
     // The wizard's program file and the scratch profile, from the program folder.
     std::string WizardProgram() const;
     std::string ScratchProfile() const;
+
+    // The folder Help opens a manual from: the start directory when it holds
+    // the file, else the installed documentation folder when that does, else
+    // the start directory again (whose not-found message then names the file).
+    std::string ManualFolder(const std::string& fileName) const;
 
     bool WizardRunning() const { return wizardRunning_; }
 

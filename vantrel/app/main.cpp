@@ -10,6 +10,7 @@
 #include "command_line.h"
 #include "main_window.h"
 #include "vantrel/config/config_data.h"
+#include "vantrel/config/profile_files.h"
 #include "vantrel/firmware/firmware_update_dialog.h"
 #include "vantrel/editors/model/editor_context.h"
 #include "vantrel/editors/qt/install_editors.h"
@@ -57,6 +58,7 @@ int main(int argc, char** argv) {
 
     vantrel::CConfigData record(link, app.SettingsPath());
     app.Attach(link, record);
+    if (!commandLine.profile.empty()) vantrel::OpenProfile(record, commandLine.profile);
 
     // Init > FW Update on the file last opened through File > Open. With --simulate,
     // confirming the instructions does to the boards what jumper and power-up do.

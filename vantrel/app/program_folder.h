@@ -13,8 +13,11 @@ inline constexpr const char* kUserScratchFolder = ".local/state/ixen";
 // The folder of the running program file (empty when the system cannot tell).
 std::string ProgramFolder();
 
-// The folder that holds working.psd: the program folder unless it is a folder the
-// user may not write to; then home + "/.local/state/ixen" (created when missing). An empty
+// Below /usr, /bin, /sbin, /lib, /lib64, /opt or /etc, symbolic links resolved.
+bool IsSystemFolder(const std::string& folder);
+
+// The folder that holds working.psd: the program folder unless it is a system
+// folder or one the user may not write to; then home + "/.local/state/ixen" (created when missing). An empty
 // home is taken from the system's user database.
 std::string ScratchFolder(const std::string& programFolder, std::string home = {});
 

@@ -30,13 +30,27 @@ std::string HomeFolder() {
 
 }  // namespace
 
+bool IsSystemFolder(const std::string& folder) {
+    // The folders a package or an administrator installs programs into: a
+    // program there belongs to everybody, so it keeps no one's scratch file,
+    // not even root's (who may write anywhere).
+    static constexpr const char* kSystemRoots[] = {"/usr", "/bin", "/sbin", "/lib", "/lib64", "/opt", "/etc"};
+    std::error_code error;
+    const std::filesystem::path resolved = std::filesystem::weakly_canonical(folder, error);
+    if (error) return false;
+    for (const char* root : kSystemRoots) {
+        const std::filesystem::path relative = resolved.lexically_relative(root);
+        if (!relative.empty() && *relative.begin() != "..") return true;
+    }
+    return false;
+}
+
 std::string ScratchFolder(const std::string& programFolder, std::string home) {
-    // Only a folder that exists and refuses writing is replaced; any other
-    // failure shows when the file is written.
+    // Only a folder that exists and is a system folder or refuses writing is
+    // replaced; any other failure shows when the file is written.
     std::error_code missing;
-    if (programFolder.empty() || !std::filesystem::is_directory(programFolder, missing) ||
-        access(programFolder.c_str(), W_OK) == 0)
-        return programFolder;
+    if (programFolder.empty() || !std::filesystem::is_directory(programFolder, missing)) return programFolder;
+    if (!IsSystemFolder(programFolder) && access(programFolder.c_str(), W_OK) == 0) return programFolder;
     if (home.empty()) home = HomeFolder();
     if (home.empty()) return programFolder;
     const std::filesystem::path folder = std::filesystem::path(home) / kUserScratchFolder;
