@@ -39,8 +39,12 @@ if(TARGET orvik AND IXEN_GUI)
           RENAME org.ixen_tools.orvik.metainfo.xml)
 endif()
 
-# The manual and the manual pages.
+# The manual and the manual pages; the manual registered with doc-base.
 add_subdirectory(${PROJECT_SOURCE_DIR}/docs ${PROJECT_BINARY_DIR}/docs)
+if(IXEN_GUI)
+  install(FILES ${CMAKE_CURRENT_LIST_DIR}/debian/doc-base DESTINATION ${CMAKE_INSTALL_DATADIR}/doc-base
+          RENAME ixen-tools-vantrel)
+endif()
 
 # What Debian wants beside every package's files: the copyright and a
 # changelog compressed without a time stamp.

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the tests need, when any is missing.
+# Installs the Debian packages the build and the tests need, when any is missing,
+# and those named as arguments (scripts/package-check.sh adds its checkers).
 # Needs root for apt-get; uses sudo when run as an ordinary user.
 set -euo pipefail
 packages=(
@@ -10,6 +11,7 @@ packages=(
   libpugixml-dev libxlsxwriter-dev nlohmann-json3-dev
   prometheus systemd
   xvfb xauth unzip
+  "$@"
 )
 missing=()
 for p in "${packages[@]}"; do
