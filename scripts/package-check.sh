@@ -13,7 +13,7 @@
 # systemd-analyze verify. Leaves the package in build/package/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/deps.sh lintian desktop-file-utils appstream
+scripts/deps.sh lintian desktop-file-utils appstream man-db procps
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build
 rm -rf build/package
