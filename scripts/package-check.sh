@@ -113,6 +113,8 @@ for _ in $(seq 100); do kill -0 "$vantrel_pid" 2>/dev/null || break; sleep 0.1; 
 case "$root" in
   /opt/*) [ ! -e "$bin/working.psd" ] || fail "vantrel wrote into its system folder $bin" ;;
 esac
+HOME=$home "$bin/vantrel" --help | grep -q -F "scratch file  $scratch" \
+  || fail "vantrel --help does not name the scratch profile $scratch"
 cd "$root"
 for program in vantrel orvik vantrel-cli ixen-sim; do
   env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$bin/$program" --help >/dev/null \
