@@ -17,6 +17,14 @@ foreach(program vantrel orvik vantrel-cli ixen-sim)
   endif()
 endforeach()
 install(TARGETS ${ixen_installed_programs} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# A stripped install (the package's) also drops the compiler's notes, as Debian's own packages do.
+install(CODE "
+  if(CMAKE_INSTALL_DO_STRIP)
+    foreach(program ${ixen_installed_programs})
+      execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment --remove-section=.note
+                      \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/\${program}\")
+    endforeach()
+  endif()")
 
 if(TARGET orvik)
   install(FILES ${PROJECT_SOURCE_DIR}/orvik/profile.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/orvik)
