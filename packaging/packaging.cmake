@@ -41,7 +41,11 @@ if(TARGET vantrel)
   install(FILES ${CMAKE_CURRENT_LIST_DIR}/ixen-tools.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages)
 endif()
 if(TARGET orvik AND IXEN_GUI)
-  install(FILES ${CMAKE_CURRENT_LIST_DIR}/orvik.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+  # The menu's entry starts the wizard on a new profile; the hidden one is the
+  # file managers' "Open With Orvik" for a profile (-f needs a file, so one
+  # entry cannot do both).
+  install(FILES ${CMAKE_CURRENT_LIST_DIR}/orvik.desktop ${CMAKE_CURRENT_LIST_DIR}/orvik-open.desktop
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
   install(FILES ${PROJECT_SOURCE_DIR}/orvik/wizard/orvik.svg DESTINATION ${ixen_icon_folder})
   install(FILES ${CMAKE_CURRENT_LIST_DIR}/orvik.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo
           RENAME org.ixen_tools.orvik.metainfo.xml)

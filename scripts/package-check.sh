@@ -30,7 +30,7 @@ lintian_report=$(lintian --pedantic -I -E "$deb" 2>&1 | grep -v '^running with r
 [ -z "$lintian_report" ] || echo "$lintian_report"
 if grep -q '^[EW]: ' <<<"$lintian_report"; then fail "lintian reports errors or warnings (above)"; fi
 echo "lintian: no error, no warning"
-desktop-file-validate vantrel/app/vantrel.desktop packaging/orvik.desktop || fail "desktop-file-validate"
+desktop-file-validate vantrel/app/vantrel.desktop packaging/orvik.desktop packaging/orvik-open.desktop || fail "desktop-file-validate"
 appstreamcli validate --no-net --pedantic packaging/vantrel.metainfo.xml packaging/orvik.metainfo.xml >/dev/null \
   || fail "appstreamcli validate"
 
@@ -50,6 +50,7 @@ bin=$root/usr/bin
 doc=$root/usr/share/doc/ixen-tools
 for file in usr/bin/vantrel usr/bin/orvik usr/bin/vantrel-cli usr/bin/ixen-sim usr/share/orvik/profile.xml \
             usr/share/applications/vantrel.desktop usr/share/applications/orvik.desktop \
+            usr/share/applications/orvik-open.desktop \
             usr/share/icons/hicolor/scalable/apps/vantrel.svg usr/share/icons/hicolor/scalable/apps/orvik.svg \
             usr/share/mime/packages/ixen-tools.xml \
             usr/share/doc/ixen-tools/Vantrel.pdf usr/share/doc/ixen-tools/Vantrel.html \
