@@ -5,10 +5,10 @@
 # current folder and its own. `cpack -G DEB` in the build folder makes the
 # Debian package; scripts/package-check.sh builds and tries it (with lintian).
 #
-# The documentation folder is named after the package, as Debian wants it.
+# The documentation folder is named after the package, as Debian wants it, not
+# after the project (GNUInstallDirs keeps a value set before it).
 set(CMAKE_INSTALL_DOCDIR share/doc/ixen-tools)
 include(GNUInstallDirs)
-set(CMAKE_INSTALL_DOCDIR share/doc/ixen-tools)
 
 set(ixen_installed_programs)
 foreach(program vantrel orvik vantrel-cli ixen-sim)
