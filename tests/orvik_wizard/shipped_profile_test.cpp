@@ -56,8 +56,8 @@ const int32_t kNickelMain =
 const int32_t kLithiumMain = kTempMin | kTempMax | kVoltageMax | kCycleTime | kCurrentMin | kHoldOff | kTrickleTime;
 
 const Chemistry kChemistries[] = {
-    {"NiMH", 4, 1.0, 1650, 1600, 1000, 0.1, kNickelMain, 1.5, 0, 0, 1200, 1150},
-    {"NiCd", 4, 1.0, 1650, 1600, 1000, 0.1, kNickelMain, 1.5, 0, 0, 1200, 1150},
+    {"NiMH", 4, 1.0, 1650, 1700, 1000, 0.1, kNickelMain, 1.5, 0, 0, 1200, 1150},
+    {"NiCd", 4, 1.0, 1650, 1700, 1000, 0.1, kNickelMain, 1.5, 0, 0, 1200, 1150},
     {"Li-ion", 2, 1.0, 4200, 4250, 3000, 0.1, kLithiumMain, 1.2, 90, 0.05, 3600, 3400},
     {"LiFePO4", 2, 1.0, 3600, 3700, 2500, 0.1, kLithiumMain, 1.2, 90, 0.05, 3200, 2900},
     {"Sealed lead-acid", 3, 0.3, 2450, 2600, 2000, 0.05, kLithiumMain | kCompensation, 1.2, 240, 0.05, 2000, 1950},
@@ -158,7 +158,8 @@ TEST_P(ChemistryDefaultsTest, TheUtilityReadsWhatTheWizardShowed) {
     EXPECT_EQ(main.maxChargingVoltage, shown.cells * chemistry.mainLimitPerCell);
     EXPECT_EQ(main.chargingCurrentSetpoint, std::trunc(current));
     EXPECT_EQ(main.maxChargeCurrent, std::trunc(current));
-    EXPECT_EQ(main.minChargeCurrent, std::trunc(shown.capacity * chemistry.mainMinCurrent));
+    // C/20, or a tenth of the charging current when that is lower.
+    EXPECT_EQ(main.minChargeCurrent, std::trunc(std::min(shown.capacity * chemistry.mainMinCurrent, current / 10)));
     EXPECT_EQ(main.maxCycleTime,
               std::trunc(chemistry.mainTimeFactor * 60 * shown.capacity / current + chemistry.mainTimeAdded));
     EXPECT_EQ(main.maxTrickleTime, 60);
@@ -220,7 +221,7 @@ TEST_F(ShippedProfileTest, AnOverrideReplacesTheComputedValue) {
 
     const vantrel::ConfigFields fields = Fields(ReadWithUtility(folder.File("override.psd")));
     EXPECT_EQ(fields.cycles[1].chargingVoltageSetpoint, 15000);
-    EXPECT_EQ(fields.cycles[1].maxChargingVoltage, shown.cells * 1600);
+    EXPECT_EQ(fields.cycles[1].maxChargingVoltage, shown.cells * 1700);
 }
 
 // A configuration in which every field holds a value of its own.
@@ -364,7 +365,7 @@ TEST_F(ShippedProfileTest, FineTuningShowsTheValuesInUse) {
     WALK_TO("Cycle 2: Charging");
     EXPECT_EQ(Control<QLineEdit>("c2_vset")->text(), "16500");  // 10 x 1.65 V
     EXPECT_EQ(Control<QLineEdit>("c2_iset")->text(), "1000");   // the pack's charging current
-    EXPECT_EQ(Control<QLineEdit>("c2_vmax")->text(), "16000");
+    EXPECT_EQ(Control<QLineEdit>("c2_vmax")->text(), "17000");
     ASSERT_TRUE(NextUntil("Cycle 2: Termination Methods"));
     for (int bit = 0; bit <= 12; ++bit) {
         auto* box = Control<QCheckBox>("c2_tb" + std::to_string(bit));
