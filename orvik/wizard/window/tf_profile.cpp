@@ -306,6 +306,9 @@ void TfProfile::ShowDescription() {
     tSplash->stop();
     Image1->hide();
     gbDesc->show();
+    // Fitted again now that the window has its real size: at start-up the text
+    // was laid out before the window was shown.
+    FitDescription(mDesc->toPlainText().toStdString());
 }
 
 void TfProfile::tSplashTimer() { ShowDescription(); }

@@ -232,7 +232,7 @@ bool WizardPage::EditExit(QLineEdit* edit, pugi::xml_node entry) {
         check = CheckEntry(entry, text, values_);
     } catch (const EvalError& error) {
         // A limit that cannot be worked out cannot pass the value either.
-        prompter_.Report(kEvaluationErrorCaption, error.what());
+        prompter_.Report(kEvaluationErrorCaption, error.what() + ExpressionPlace(entry, {"min", "max"}));
         return false;
     }
     if (check == EntryCheck::kNotANumber) {
@@ -258,7 +258,7 @@ bool WizardPage::SetHint(QLineEdit* edit, pugi::xml_node entry, bool report) {
         return true;
     } catch (const EvalError& error) {
         edit->setToolTip({});
-        if (report) prompter_.Report(kEvaluationErrorCaption, error.what());
+        if (report) prompter_.Report(kEvaluationErrorCaption, error.what() + ExpressionPlace(entry, {"min", "max"}));
         return false;
     }
 }
