@@ -175,6 +175,8 @@ private:
             location.address = AttributeText(loc, "address");
             location.length = placed.length;
             location.element = loc;
+            location.expression = AttributeText(loc, "eval");
+            location.value = AttributeText(loc, "default");
             memory_.emplace(id, std::move(location));
         }
     }
@@ -353,6 +355,30 @@ private:
         }
     }
 
+    // Saving under the scenario's values: the first evaluation failure, once.
+    class FirstMessage final : public IReporter {
+    public:
+        void Report(const std::string&, const std::string& text) override {
+            if (text_.empty()) text_ = text;
+        }
+        const std::string& Text() const { return text_; }
+
+    private:
+        std::string text_;
+    };
+
+    void SaveUnder(const TValMap& values, const std::string& scenario, std::set<std::string>& reported) {
+        TMemMap memory = memory_;
+        FirstMessage first;
+        EvaluateMap(memory, values, first);
+        if (first.Text().empty() || !reported.insert("save:" + first.Text()).second) return;
+        // A missing name is listed already, with its expression.
+        if (first.Text().rfind("Variable ", 0) == 0) return;
+        std::string text = first.Text();
+        std::replace(text.begin(), text.end(), '\n', ' ');
+        problems_.push_back("Saving " + scenario + " fails: " + text);
+    }
+
     void WalkEntries(const std::vector<std::pair<pugi::xml_node, pugi::xml_node>>& entries, TValMap values,
                      const std::string& scenario, std::set<std::string>& reported) {
         for (const auto& [step, entry] : entries) {
@@ -390,6 +416,7 @@ private:
                 values[id].value = text;
             }
         }
+        SaveUnder(values, scenario, reported);
     }
 
     static std::string Trimmed(std::string text) {

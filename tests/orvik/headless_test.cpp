@@ -183,6 +183,18 @@ TEST(CheckPassableTest, OneFixedBoundLeavesAWayOut) {
     EXPECT_EQ(CheckDefinition(definition), std::vector<std::string>{});
 }
 
+// The evaluator works out both branches of "?", so a division the condition
+// was meant to avoid still fails the save.
+TEST(CheckPassableTest, ASaveThatFailsUnderAnOptionIsNamed) {
+    ProfileDefinition definition;
+    definition.LoadText(Definition("<step name=\"T\"><choose id=\"Kind\"><option name=\"Even\"><preset id=\"Div\" val=\"2\"/>"
+                                   "</option><option name=\"None\"><preset id=\"Div\" val=\"0\"/></option></choose></step>",
+                                   CoveringLocations() + "<loc id=\"Last\" address=\"0x100\" length=\"1\" "
+                                                         "eval=\"Div&gt;0?4%Div:0\"/>"));
+    EXPECT_TRUE(Lists(CheckDefinition(definition),
+                      "Saving with \"None\" chosen for \"Kind\" fails: Division by zero in loc \"Last\": eval \"Div>0?4%Div:0\""));
+}
+
 TEST(DefinitionSyntaxTest, NamesTheTagLeftOpen) {
     ProfileDefinition definition;
     try {

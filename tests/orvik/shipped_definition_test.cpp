@@ -97,7 +97,8 @@ public:
     }
 
     SavedImage Save() {
-        EXPECT_TRUE(EvaluateMap(memory, values, reporter));
+        const bool evaluated = EvaluateMap(memory, values, reporter);
+        EXPECT_TRUE(evaluated) << reporter.messages.back().text;
         return SavedImage(BuildImage(memory));
     }
 
@@ -146,6 +147,9 @@ void ExpectSafe(const SavedImage& image, const ChemistryLimits& chemistry, const
         EXPECT_LE(cycle.chargingCurrent, cycle.maxCurrent) << "charging current within the cycle's maximum";
         EXPECT_LE(cycle.maxCurrent, allowed) << "maximum current within the pack's and the chemistry's";
         EXPECT_LE(cycle.trickleCurrent, cycle.chargingCurrent) << "trickle current within the charging current";
+        if (k == 2) {
+            EXPECT_LE(cycle.trickleCurrent, cycle.chargingCurrent / 5) << "the main charge trickles at a fraction";
+        }
         EXPECT_LE(cycle.chargingVoltage, cells * chemistry.chargingPerCell) << "charging voltage per cell";
         EXPECT_LE(cycle.limitVoltage, cells * chemistry.limitPerCell) << "maximum voltage per cell";
         if (k == 1) {
