@@ -170,6 +170,10 @@ void ExpectSafe(const SavedImage& image, const ChemistryLimits& chemistry, const
         }
     }
 
+    constexpr uint32_t kTerminationAndMonitoring = (1u << 1) | (1u << 6);
+    EXPECT_EQ(image.Word(0x80) & kTerminationAndMonitoring, kTerminationAndMonitoring)
+        << "charge termination and temperature monitoring are on";
+
     const uint32_t minTemperature = image.Word(0x8A);
     const uint32_t maxTemperature = image.Word(0x8C);
     EXPECT_LT(minTemperature, maxTemperature) << "a temperature window";

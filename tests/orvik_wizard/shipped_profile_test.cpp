@@ -317,6 +317,7 @@ TEST_F(ShippedProfileTest, TheUtilitysDefaultRecordReachesSaveWithTheChemistrysC
     ASSERT_EQ(prompter.messages.size(), 1u) << prompter.messages.back().text;
     const vantrel::ConfigFields fields = Fields(ReadWithUtility(folder.File("saved.psd")));
     EXPECT_EQ(fields.chargeCycleCount, 4);  // NiMH, the list's starting chemistry
+    EXPECT_EQ(fields.chargerFlags, 0x43);   // autostart, termination, temperature monitoring
     EXPECT_EQ(Tenths(fields.minChargingTemperature), 2731);
     EXPECT_EQ(Tenths(fields.maxChargingTemperature), 2731 + 450);
     EXPECT_EQ(fields.cycles[1].chargingVoltageSetpoint, 10 * 1650);
