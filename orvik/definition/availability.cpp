@@ -25,7 +25,7 @@ bool IsAvailable(pugi::xml_node element, const TValMap& values, IReporter& repor
             eval.Compile(AttributeText(element, "depend-eqn"));
             return eval.EvaluateNumber(values) != 0.0;
         } catch (const EvalError& error) {
-            reporter.Report(kEquationErrorCaption, error.what());
+            reporter.Report(kEquationErrorCaption, error.what() + ExpressionPlace(element, {"depend-eqn"}));
             return false;
         }
     }

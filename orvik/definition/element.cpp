@@ -28,4 +28,20 @@ std::string TextContent(pugi::xml_node element) {
     return text;
 }
 
+std::string ExpressionPlace(pugi::xml_node element, std::initializer_list<const char*> attributes) {
+    if (!element) return {};
+    std::string place = std::string("\nin ") + element.name();
+    if (HasAttribute(element, "id")) place += " \"" + AttributeText(element, "id") + "\"";
+    if (IsElementNamed(element, "step") && HasAttribute(element, "name")) {
+        place += " \"" + AttributeText(element, "name") + "\"";
+    }
+    const char* separator = ": ";
+    for (const char* attribute : attributes) {
+        if (!HasAttribute(element, attribute)) continue;
+        place += separator + std::string(attribute) + " \"" + AttributeText(element, attribute) + "\"";
+        separator = ", ";
+    }
+    return place;
+}
+
 }  // namespace orvik

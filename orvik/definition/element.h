@@ -1,5 +1,6 @@
 #pragma once
 #include <pugixml.hpp>
+#include <initializer_list>
 #include <string>
 
 namespace orvik {
@@ -12,5 +13,10 @@ bool IsElementNamed(pugi::xml_node node, const char* name);
 
 // All text and CDATA below the element, in document order.
 std::string TextContent(pugi::xml_node element);
+
+// Where an evaluator message comes from, to follow it on a new line: the
+// element (kind, and its id or step name) and each named expression attribute
+// it has, e.g. in loc "ee20": eval "c2_term_set?...". Empty for no element.
+std::string ExpressionPlace(pugi::xml_node element, std::initializer_list<const char*> attributes);
 
 }  // namespace orvik

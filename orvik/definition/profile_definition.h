@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace orvik {
 
@@ -35,7 +36,11 @@ public:
     pugi::xml_node Steps() const { return steps_; }
     pugi::xml_node Memory() const { return memory_; }
 
+    // The line (from 1) where the node starts in the file, or 0 when unknown.
+    int LineOf(pugi::xml_node node) const;
+
 private:
+    std::vector<std::ptrdiff_t> lineStarts_;
     pugi::xml_document document_;
     pugi::xml_node root_;
     pugi::xml_node steps_;

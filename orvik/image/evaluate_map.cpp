@@ -18,7 +18,7 @@ bool EvaluateInto(Target& target, const Variables& variables, IReporter& reporte
             eval.Compile(entry.expression);
             entry.value = eval.Evaluate(variables);
         } catch (const EvalError& error) {
-            reporter.Report(kEvaluationErrorCaption, error.what());
+            reporter.Report(kEvaluationErrorCaption, error.what() + ExpressionPlace(entry.element, {"eval"}));
             return false;
         }
         if constexpr (std::is_same_v<Target, TValMap>) {

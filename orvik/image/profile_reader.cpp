@@ -15,6 +15,7 @@ namespace {
 constexpr std::size_t kIgnoredLineLength = 15;
 constexpr std::size_t kDataStart = 9;  // ":", count, address, type
 constexpr uint32_t kAddressSpace = 512;
+static_assert(kAddressSpace == 512, "OffsetsRead covers the whole address space");
 
 int HexDigitValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -42,7 +43,7 @@ struct LineFailure {
 };
 
 std::optional<LineFailure> ReadRecordLine(const std::string& line, const std::map<std::string, std::string>& index,
-                                          TMemMap& memory) {
+                                          TMemMap& memory, std::bitset<kAddressSpace>& offsetsRead) {
     if (line.size() <= kIgnoredLineLength) return std::nullopt;
     if (line.size() > kLongestProfileLine) {
         return LineFailure{kReadLineTooLong, "Line longer than " + std::to_string(kLongestProfileLine) + " characters"};
@@ -83,6 +84,9 @@ std::optional<LineFailure> ReadRecordLine(const std::string& line, const std::ma
             sum += byte;
         }
         location.value = std::to_string(value);
+        for (int32_t k = 0; k < location.length; ++k) {
+            offsetsRead.set((address + static_cast<uint32_t>(p + k)) % kAddressSpace);
+        }
         p += location.length;
     }
 
@@ -118,10 +122,11 @@ ProfileReadResult ProfileReader::Read(std::istream& input, const std::string& fi
         indexed_ = true;
     }
 
+    offsetsRead_.reset();
     std::string line;
     for (std::size_t number = 0; std::getline(input, line); ++number) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (auto failure = ReadRecordLine(line, index_, memory)) {
+        if (auto failure = ReadRecordLine(line, index_, memory, offsetsRead_)) {
             return {failure->code, failure->detail + " on line " + std::to_string(number) + " of " + fileName + "."};
         }
     }

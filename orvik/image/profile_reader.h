@@ -1,4 +1,5 @@
 #pragma once
+#include <bitset>
 #include <cstdint>
 #include <istream>
 #include <map>
@@ -22,6 +23,7 @@ enum ProfileReadCode : int {
     kReadLineTooLong = 9,       // a line of more than 511 characters
     kReadBadData = 10,          // a location's data bytes not hexadecimal
     kReadPastRecord = 11,       // a location's bytes run past its record's data
+    kReadRecordsMissing = 12,   // the file lacks data records a profile carries
 };
 
 struct ProfileReadResult {
@@ -42,7 +44,11 @@ public:
     ProfileReadResult Read(const std::string& path, TMemMap& memory);
     ProfileReadResult Read(std::istream& input, const std::string& fileName, TMemMap& memory);
 
+    // The offsets (address modulo 512) whose bytes the last read found in the file.
+    const std::bitset<512>& OffsetsRead() const { return offsetsRead_; }
+
 private:
+    std::bitset<512> offsetsRead_;
     // Address text to location id, built from the first memory map read into.
     std::map<std::string, std::string> index_;
     bool indexed_ = false;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
+#include <optional>
 #include <set>
 #include <utility>
 
@@ -13,7 +15,8 @@
 #include "orvik/image/config_image.h"
 #include "orvik/image/profile_writer.h"
 #include "orvik/wizard/step.h"
-#include "orvik/wizard/window/page_rules.h"
+#include "orvik/image/evaluate_map.h"
+#include "orvik/wizard/page_rules.h"
 
 namespace orvik {
 namespace {
@@ -32,6 +35,50 @@ struct PlacedLocation {
 };
 
 std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
+
+// Every element the wizard reads, with its attributes and the elements it may hold.
+struct ElementSchema {
+    const char* name;
+    std::vector<std::string> attributes;
+    std::vector<std::string> children;
+};
+
+const std::vector<std::string> kRuleAttributes = {"depend-id", "depend-val", "depend-eqn"};
+
+std::vector<std::string> Joined(std::vector<std::string> first, const std::vector<std::string>& second) {
+    first.insert(first.end(), second.begin(), second.end());
+    return first;
+}
+
+const std::vector<ElementSchema>& Schema() {
+    static const std::vector<ElementSchema> schema = {
+        {"profile-wizard", {}, {"steps", "memory"}},
+        {"steps", {}, {"step"}},
+        {"step", Joined({"name", "canskip"}, kRuleAttributes), {"step", "desc", "entry", "choose", "enable", "keep"}},
+        {"desc", {}, {}},
+        {"entry", Joined({"id", "caption", "default", "units", "min", "max", "en-id", "eval", "integer"}, kRuleAttributes), {}},
+        {"choose", Joined({"id", "caption", "default", "validate", "en-id", "eval"}, kRuleAttributes), {"option"}},
+        {"option", {"name"}, {"preset"}},
+        {"preset", {"id", "val"}, {}},
+        {"enable", Joined({"id", "caption", "default", "en-id", "eval"}, kRuleAttributes), {}},
+        // A value no page shows: it carries bytes the wizard does not edit.
+        {"keep", {"id", "default", "eval"}, {}},
+        {"memory", {}, {"loc"}},
+        {"loc", {"id", "address", "length", "default", "eval"}, {}},
+    };
+    return schema;
+}
+
+const ElementSchema* SchemaOf(const std::string& name) {
+    for (const ElementSchema& element : Schema()) {
+        if (name == element.name) return &element;
+    }
+    return nullptr;
+}
+
+bool Contains(const std::vector<std::string>& names, const std::string& name) {
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
 
 std::string Describe(const PlacedLocation& location) {
     return "Location " + location.id + " (" + FormatLocationAddress(location.offset) + ", " +
@@ -57,6 +104,7 @@ public:
         } catch (const DefinitionError& error) {
             return {error.what()};
         }
+        CheckNames(definition_.Root(), 0);
         ReadLocations();
         for (pugi::xml_node step : definition_.Steps().children("step")) CheckStep(step, 0);
         for (pugi::xml_node loc : definition_.Memory().children("loc")) {
@@ -65,10 +113,45 @@ public:
         }
         CheckLayout();
         CheckEntryBounds();
+        CheckPassable();
         return problems_;
     }
 
 private:
+    std::string Line(pugi::xml_node node) const { return "line " + std::to_string(definition_.LineOf(node)) + ": "; }
+
+    // Names the wizard would pass over without a word: misspelt elements and
+    // attributes, lists whose default names no option, options without a name.
+    void CheckNames(pugi::xml_node element, int depth) {
+        if (depth > CStep::kDeepestNesting) return;
+        const ElementSchema* schema = SchemaOf(element.name());
+        if (schema == nullptr) return;
+        for (pugi::xml_attribute attribute : element.attributes()) {
+            if (!Contains(schema->attributes, attribute.name())) {
+                problems_.push_back(Line(element) + "unknown attribute " + Quoted(attribute.name()) + " on <" +
+                                    element.name() + ">");
+            }
+        }
+        if (IsElementNamed(element, "choose")) {
+            const std::vector<std::string> options = OptionNames(element);
+            if (HasAttribute(element, "default") && !Contains(options, AttributeText(element, "default"))) {
+                problems_.push_back(Line(element) + "the default " + Quoted(AttributeText(element, "default")) +
+                                    " of list " + Quoted(AttributeText(element, "id")) + " names no option");
+            }
+        }
+        if (IsElementNamed(element, "option") && !HasAttribute(element, "name")) {
+            problems_.push_back(Line(element) + "an option without a name");
+        }
+        for (pugi::xml_node child : element.children()) {
+            if (child.type() != pugi::node_element) continue;
+            if (!Contains(schema->children, child.name())) {
+                problems_.push_back(Line(child) + "unknown element <" + std::string(child.name()) + "> in <" +
+                                    element.name() + ">");
+                continue;
+            }
+            CheckNames(child, depth + 1);
+        }
+    }
     void ReadLocations() {
         for (pugi::xml_node loc : definition_.Memory().children("loc")) {
             if (!HasAttribute(loc, "id")) {
@@ -92,6 +175,8 @@ private:
             location.address = AttributeText(loc, "address");
             location.length = placed.length;
             location.element = loc;
+            location.expression = AttributeText(loc, "eval");
+            location.value = AttributeText(loc, "default");
             memory_.emplace(id, std::move(location));
         }
     }
@@ -205,6 +290,7 @@ private:
             try {
                 const EntryCheck check = CheckEntry(entry, text, values);
                 if (check == EntryCheck::kNotANumber) problem = "is not a number";
+                if (check == EntryCheck::kNotAnInteger) problem = "is not a whole number";
                 if (check == EntryCheck::kOutOfRange) problem = "is outside its bounds (" + Trimmed(EntryHint(entry, values)) + ")";
             } catch (const EvalError&) {
                 continue;  // the expression's own problem is listed already
@@ -215,6 +301,122 @@ private:
             if (!reported.insert(id + "=" + text + problem).second) continue;
             problems_.push_back(scenario + "entry " + Quoted(id) + " starts at " + text + ", which " + problem);
         }
+    }
+
+    // Every page can be passed: from the start, under each option of every
+    // list, from a profile of zeros (the utility's defaults) and with every
+    // entry at its minimum or its maximum, each entry, taken in page order after
+    // the ones before it were corrected, has a value its bounds accept.
+    void CheckPassable() {
+        std::vector<std::pair<pugi::xml_node, pugi::xml_node>> entries;
+        CollectStepEntries(definition_.Steps(), pugi::xml_node(), 0, entries);
+        TValMap starting = values_;
+        PresetSelections presets;
+        presets.Start(starting);
+        std::set<std::string> reported;
+        WalkEntries(entries, starting, "from the start", reported);
+        for (const auto& [id, value] : values_) {
+            if (!IsElementNamed(value.element, "choose")) continue;
+            for (const std::string& option : OptionNames(value.element)) {
+                TValMap trial = starting;
+                presets.Select(value.element, id, option, trial);
+                trial[id].value = option;
+                WalkEntries(entries, trial, "with " + Quoted(option) + " chosen for " + Quoted(id), reported);
+            }
+        }
+        TMemMap zeros = memory_;
+        for (auto& [id, location] : zeros) location.value = "0";
+        TValMap loaded = starting;
+        NullReporter silent;
+        EvaluateMap(loaded, zeros, silent);
+        WalkEntries(entries, loaded, "from a profile of zeros", reported);
+        for (const char* bound : {"min", "max"}) {
+            TValMap trial = starting;
+            for (const auto& [step, entry] : entries) {
+                if (!HasAttribute(entry, bound)) continue;
+                try {
+                    CEval eval;
+                    eval.Compile(AttributeText(entry, bound));
+                    trial[AttributeText(entry, "id")].value = eval.Evaluate(trial);
+                } catch (const EvalError&) {
+                }
+            }
+            WalkEntries(entries, trial, std::string("with every entry at its ") + (bound[1] == 'i' ? "minimum" : "maximum"),
+                        reported);
+        }
+    }
+
+    void CollectStepEntries(pugi::xml_node parent, pugi::xml_node step, int depth,
+                            std::vector<std::pair<pugi::xml_node, pugi::xml_node>>& entries) {
+        if (depth > CStep::kDeepestNesting) return;
+        for (pugi::xml_node child : parent.children()) {
+            if (IsElementNamed(child, "step")) CollectStepEntries(child, child, depth + 1, entries);
+            if (IsElementNamed(child, "entry") && HasAttribute(child, "id")) entries.emplace_back(step, child);
+        }
+    }
+
+    // Saving under the scenario's values: the first evaluation failure, once.
+    class FirstMessage final : public IReporter {
+    public:
+        void Report(const std::string&, const std::string& text) override {
+            if (text_.empty()) text_ = text;
+        }
+        const std::string& Text() const { return text_; }
+
+    private:
+        std::string text_;
+    };
+
+    void SaveUnder(const TValMap& values, const std::string& scenario, std::set<std::string>& reported) {
+        TMemMap memory = memory_;
+        FirstMessage first;
+        EvaluateMap(memory, values, first);
+        if (first.Text().empty() || !reported.insert("save:" + first.Text()).second) return;
+        // A missing name is listed already, with its expression.
+        if (first.Text().rfind("Variable ", 0) == 0) return;
+        std::string text = first.Text();
+        std::replace(text.begin(), text.end(), '\n', ' ');
+        problems_.push_back("Saving " + scenario + " fails: " + text);
+    }
+
+    void WalkEntries(const std::vector<std::pair<pugi::xml_node, pugi::xml_node>>& entries, TValMap values,
+                     const std::string& scenario, std::set<std::string>& reported) {
+        for (const auto& [step, entry] : entries) {
+            if (!HasAttribute(entry, "min") && !HasAttribute(entry, "max")) continue;
+            const std::string id = AttributeText(entry, "id");
+            std::optional<double> low;
+            std::optional<double> high;
+            std::set<std::string> names;
+            try {
+                for (const char* bound : {"min", "max"}) {
+                    if (!HasAttribute(entry, bound)) continue;
+                    CEval eval;
+                    eval.Compile(AttributeText(entry, bound));
+                    for (const TOKEN& token : eval.Compiled()) {
+                        if (token.kind == kTokenName) names.insert(token.text);
+                    }
+                    (bound[1] == 'i' ? low : high) = eval.EvaluateNumber(values);
+                }
+            } catch (const EvalError&) {
+                continue;  // the expression's own problem is listed already
+            }
+            if (low && high && *low > *high) {
+                if (!reported.insert(id).second) continue;
+                std::string named;
+                for (const std::string& name : names) named += (named.empty() ? "" : ", ") + name;
+                problems_.push_back(Line(entry) + ChildContext(step, entry) + " accepts no value " + scenario +
+                                    " (" + Trimmed(EntryHint(entry, values)) + ")" +
+                                    (named.empty() ? std::string() : "; its bounds depend on " + named));
+                continue;
+            }
+            // The user corrects a refused value before moving on.
+            if (!EntryAccepted(entry, EntryText(entry, values), values)) {
+                char text[32];
+                std::snprintf(text, sizeof text, "%.10g", low ? *low : *high);
+                values[id].value = text;
+            }
+        }
+        SaveUnder(values, scenario, reported);
     }
 
     static std::string Trimmed(std::string text) {

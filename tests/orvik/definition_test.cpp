@@ -45,7 +45,7 @@ TEST_P(LoadFailureTest, ReportsWhyTheDefinitionCannotBeUsed) {
 
 const LoadFailureCase kLoadTextRows[] = {
     LoadFailureCase{"Malformed", "<profile-wizard>\n<steps>\n</memory>",
-                    "profile.xml is not valid XML: Start-end tags mismatch (line 3)"},
+                    "profile.xml is not valid XML: <steps> opened on line 2 is not closed before </memory> on line 3"},
     LoadFailureCase{"Empty", "", "profile.xml is not valid XML: No document element found (line 1)"},
     LoadFailureCase{"NoRoot", "<wizard/>", "profile.xml has no \"profile-wizard\" element"},
     LoadFailureCase{"RootNameIsCaseSensitive", "<Profile-Wizard><steps><step/></steps><memory/></Profile-Wizard>",
@@ -174,11 +174,11 @@ const AvailabilityCase kIsAvailableRows[] = {
     AvailabilityCase{"EquationFails",
                      "<step depend-eqn=\"Missing+1\"/>",
                      false,
-                     {{"Equation error:", "Variable Missing not found."}}},
+                     {{"Equation error:", "Variable Missing not found.\nin step: depend-eqn \"Missing+1\""}}},
     AvailabilityCase{"EquationDoesNotCompile",
                      "<step depend-eqn=\"Count=3\"/>",
                      false,
-                     {{"Equation error:", "= is not a supported operator"}}},
+                     {{"Equation error:", "= is not a supported operator\nin step: depend-eqn \"Count=3\""}}},
     AvailabilityCase{"DependIdNamesNoValue",
                      "<step depend-id=\"Ghost\" depend-val=\"\"/>",
                      false,

@@ -11,6 +11,7 @@
 
 #include "orvik/definition/location_address.h"
 #include "orvik/wizard/definition_check.h"
+#include "orvik/wizard/headless_modes.h"
 
 namespace orvik {
 namespace {
@@ -147,6 +148,64 @@ TEST(CheckDefinitionScaleTest, ManyLocationsOnOneAddressGiveOneProblemEach) {
 }
 
 // The definition we ship passes every check, its presets' bounds included.
+bool Lists(const std::vector<std::string>& problems, const std::string& problem) {
+    return std::find(problems.begin(), problems.end(), problem) != problems.end();
+}
+
+TEST(CheckNamesTest, ReportsMisspeltNamesWithTheirLines) {
+    ProfileDefinition definition;
+    definition.LoadText(Definition("<step name=\"T\">\n<entry id=\"X\" captoin=\"a\" defualt=\"1\"/>\n<entyr id=\"Y\"/>\n"
+                                   "<choose id=\"C\" default=\"Slow\">\n<option name=\"Fast\"/><option/></choose></step>",
+                                   CoveringLocations()));
+    const std::vector<std::string> problems = CheckDefinition(definition);
+    EXPECT_TRUE(Lists(problems, "line 2: unknown attribute \"captoin\" on <entry>"));
+    EXPECT_TRUE(Lists(problems, "line 2: unknown attribute \"defualt\" on <entry>"));
+    EXPECT_TRUE(Lists(problems, "line 3: unknown element <entyr> in <step>"));
+    EXPECT_TRUE(Lists(problems, "line 4: the default \"Slow\" of list \"C\" names no option"));
+    EXPECT_TRUE(Lists(problems, "line 5: an option without a name"));
+}
+
+TEST(CheckPassableTest, BoundsThatExcludeEachOtherAreNamed) {
+    ProfileDefinition definition;
+    definition.LoadText(Definition("<step name=\"Window\"><entry id=\"Lo\" min=\"0-40\" max=\"Hi\" eval=\"L01-300\"/>"
+                                   "<entry id=\"Hi\" default=\"45\" min=\"Lo\" max=\"80\" eval=\"L02-300\"/></step>",
+                                   CoveringLocations()));
+    EXPECT_TRUE(Lists(CheckDefinition(definition),
+                      "line 1: step \"Window\", entry \"Lo\" accepts no value from a profile of zeros "
+                      "(Min: -40  Max: -300); its bounds depend on Hi"));
+}
+
+TEST(CheckPassableTest, OneFixedBoundLeavesAWayOut) {
+    ProfileDefinition definition;
+    definition.LoadText(Definition("<step name=\"Window\"><entry id=\"Lo\" min=\"0-40\" max=\"80\" eval=\"L01-300\"/>"
+                                   "<entry id=\"Hi\" default=\"45\" min=\"Lo\" max=\"80\" eval=\"L02-300\"/></step>",
+                                   CoveringLocations()));
+    EXPECT_EQ(CheckDefinition(definition), std::vector<std::string>{});
+}
+
+// The evaluator works out both branches of "?", so a division the condition
+// was meant to avoid still fails the save.
+TEST(CheckPassableTest, ASaveThatFailsUnderAnOptionIsNamed) {
+    ProfileDefinition definition;
+    definition.LoadText(Definition("<step name=\"T\"><choose id=\"Kind\"><option name=\"Even\"><preset id=\"Div\" val=\"2\"/>"
+                                   "</option><option name=\"None\"><preset id=\"Div\" val=\"0\"/></option></choose></step>",
+                                   CoveringLocations() + "<loc id=\"Last\" address=\"0x100\" length=\"1\" "
+                                                         "eval=\"Div&gt;0?4%Div:0\"/>"));
+    EXPECT_TRUE(Lists(CheckDefinition(definition),
+                      "Saving with \"None\" chosen for \"Kind\" fails: Division by zero in loc \"Last\": eval \"Div>0?4%Div:0\""));
+}
+
+TEST(DefinitionSyntaxTest, NamesTheTagLeftOpen) {
+    ProfileDefinition definition;
+    try {
+        definition.LoadText("<profile-wizard><steps><step name=\"A\">\n<desc>text\n</step></steps></profile-wizard>",
+                            "p.xml");
+        FAIL() << "loaded";
+    } catch (const DefinitionError& error) {
+        EXPECT_STREQ(error.what(), "p.xml is not valid XML: <desc> opened on line 2 is not closed before </step> on line 3");
+    }
+}
+
 TEST(ShippedDefinitionTest, PassesTheCheck) {
     ProfileDefinition definition;
     definition.LoadFile(ORVIK_SHIPPED_PROFILE);
@@ -211,8 +270,8 @@ TEST(HeadlessEvalTest, PrintsFailureAndExitsOne) {
 }
 
 TEST(HeadlessEvalTest, RejectsMalformedArguments) {
-    EXPECT_EQ(RunOrvik({"--eval"}).exitCode, 2);
-    EXPECT_EQ(RunOrvik({"--eval", "1", "novalue"}).exitCode, 2);
+    EXPECT_EQ(RunOrvik({"--eval"}).exitCode, kExitUsage);
+    EXPECT_EQ(RunOrvik({"--eval", "1", "novalue"}).exitCode, kExitUsage);
 }
 
 class HeadlessCheckTest : public testing::Test {
@@ -254,9 +313,66 @@ TEST_F(HeadlessCheckTest, UnreadableDefinitionExitsOne) {
     EXPECT_EQ(broken.exitCode, 1);
     EXPECT_EQ(broken.out.rfind("broken.xml is not valid XML: ", 0), 0u) << broken.out;
 
-    const ProgramRun missing = RunOrvik({"--check"}, directory_);
-    EXPECT_EQ(missing.exitCode, 1);
-    EXPECT_EQ(missing.out, "Cannot open " + (directory_ / "profile.xml").string() + ": No such file or directory\n");
+}
+
+// Without a file, --check checks what the window would read: here, with no
+// profile.xml in the current folder, the one beside the program.
+TEST_F(HeadlessCheckTest, WithoutAFileChecksTheWindowsDefinition) {
+    const ProgramRun run = RunOrvik({"--check"}, directory_);
+    const std::string beside = (fs::path(ORVIK_PROGRAM).parent_path() / "profile.xml").lexically_normal().string();
+    EXPECT_EQ(run.err, "orvik: checking " + beside + "\n");
+    EXPECT_EQ(run.out, "OK\n");
+    EXPECT_EQ(run.exitCode, 0);
+}
+
+class DisplayFree : public HeadlessCheckTest {
+protected:
+    // As on a machine without a display: the toolkit would abort there.
+    ProgramRun RunWithoutDisplay(const std::vector<std::string>& args) {
+        const char* display = std::getenv("DISPLAY");
+        const std::string saved = display != nullptr ? display : "";
+        ::unsetenv("DISPLAY");
+        ::setenv("QT_QPA_PLATFORM", "xcb", 1);
+        const ProgramRun run = RunOrvik(args, directory_);
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        if (display != nullptr) ::setenv("DISPLAY", saved.c_str(), 1);
+        return run;
+    }
+};
+
+TEST_F(DisplayFree, AMistakenCommandLineExits64WithTheUsage) {
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"--bogus"}, {"-f"}, {"-x", "name"}}) {
+        const ProgramRun run = RunWithoutDisplay(args);
+        EXPECT_EQ(run.exitCode, kExitUsage) << args[0];
+        EXPECT_EQ(run.out, "");
+        EXPECT_NE(run.err.find("usage: orvik [-f PROFILE]\n"), std::string::npos) << run.err;
+    }
+}
+
+TEST_F(DisplayFree, TheWindowWithoutADisplayIsRefusedInWords) {
+    const ProgramRun run = RunWithoutDisplay({"-f", "profile.psd"});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err.rfind("orvik: there is no display", 0), 0u) << run.err;
+}
+
+struct DisplayRow {
+    const char* platform;
+    const char* wayland;
+    const char* display;
+    bool usable;
+};
+
+TEST(DisplayProblemTest, KnowsWhenTheToolkitWouldFail) {
+    const DisplayRow rows[] = {
+        {nullptr, nullptr, nullptr, false},      {"offscreen", nullptr, nullptr, true},
+        {"xcb", "wayland-0", nullptr, false},    {nullptr, "wayland-0", nullptr, true},
+        {nullptr, nullptr, "remote:0", true},    {nullptr, nullptr, ":98765", false},
+        {"xcb", nullptr, ":98765.0", false},     {nullptr, nullptr, "", false},
+    };
+    for (const DisplayRow& row : rows) {
+        EXPECT_EQ(DisplayProblem(row.platform, row.wayland, row.display).empty(), row.usable)
+            << (row.platform ? row.platform : "-") << " " << (row.display ? row.display : "-");
+    }
 }
 
 // Help needs no display: the toolkit is never started for it.
@@ -271,6 +387,11 @@ TEST_F(HeadlessCheckTest, HelpPrintsTheUsageWithoutADisplay) {
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.out.rfind("usage: orvik [-f PROFILE]\n", 0), 0u) << run.out;
     EXPECT_NE(run.out.find("--check"), std::string::npos);
+    // The installed layout, and where this copy reads and writes.
+    EXPECT_NE(run.out.find("/usr/share/orvik/profile.xml"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("~/.local/state/ixen/working.psd"), std::string::npos) << run.out;
+    const std::string beside = (fs::path(ORVIK_PROGRAM).parent_path() / "profile.xml").lexically_normal().string();
+    EXPECT_NE(run.out.find("Here, orvik reads " + beside + "\n"), std::string::npos) << run.out;
     EXPECT_EQ(run.err, "");
 }
 

@@ -283,7 +283,8 @@ TEST(StepSequenceTest, FailingEquationIsReportedOncePerPass) {
     EXPECT_TRUE(reporter.messages.empty());  // looking ahead stays silent
     EXPECT_EQ(NameOf(sequence.Next()), "C");
     EXPECT_EQ(reporter.messages,
-              (std::vector<RecordingReporter::Message>{{"Equation error:", "Variable Missing not found."}}));
+              (std::vector<RecordingReporter::Message>{
+                  {"Equation error:", "Variable Missing not found.\nin step \"B\": depend-eqn \"Missing+1\""}}));
 }
 
 TEST(StepSequenceTest, CaptionsOfTheButtons) {

@@ -89,7 +89,7 @@ TEST_F(EntryFocusTest, ALimitThatCannotBeEvaluatedIsReportedAndKeepsTheFocus) {
     EXPECT_EQ(window->CurrentStepName(), "S");
     ASSERT_EQ(prompter.messages.size(), 1u);
     EXPECT_EQ(prompter.messages[0].caption, "Evaluation Error:");
-    EXPECT_EQ(prompter.messages[0].text, "Variable Nope not found.");
+    EXPECT_EQ(prompter.messages[0].text, "Variable Nope not found.\nin entry \"E\": max \"Nope\"");
 }
 
 // Back, Skip and Cancel are never trapped by a refused entry: no message, no

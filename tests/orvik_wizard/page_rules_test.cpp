@@ -1,4 +1,4 @@
-#include "orvik/wizard/window/page_rules.h"
+#include "orvik/wizard/page_rules.h"
 
 #include <gtest/gtest.h>
 

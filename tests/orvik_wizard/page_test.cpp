@@ -219,7 +219,7 @@ TEST_F(PageTest, AHintThatFailsIsReportedAndThePageIsStillBuilt) {
     Open(Definition(R"(<step name="S">
         <entry id="Broken" caption="Broken" max="Nope"/>
         <entry id="Fine" caption="Fine" max="5"/></step><step name="T"/>)"));
-    EXPECT_TRUE(HasMessage("Evaluation Error:", "Variable Nope not found."));
+    EXPECT_TRUE(HasMessage("Evaluation Error:", "Variable Nope not found.\nin entry \"Broken\": max \"Nope\""));
     EXPECT_EQ(Control<QLineEdit>("Broken")->toolTip(), "");
     ASSERT_NE(Control<QLineEdit>("Fine"), nullptr);
     EXPECT_EQ(Control<QLineEdit>("Fine")->toolTip(), "Max: 5");
@@ -228,7 +228,7 @@ TEST_F(PageTest, AHintThatFailsIsReportedAndThePageIsStillBuilt) {
 TEST_F(PageTest, AFailingAvailabilityRuleIsAnEquationError) {
     Open(Definition(R"(<step name="S"><entry id="Shown" caption="Shown"/>
         <entry id="Odd" caption="Odd" depend-eqn="Missing+1"/></step><step name="T"/>)"));
-    EXPECT_TRUE(HasMessage("Equation error:", "Variable Missing not found."));
+    EXPECT_TRUE(HasMessage("Equation error:", "Variable Missing not found.\nin entry \"Odd\": depend-eqn \"Missing+1\""));
     EXPECT_NE(Control<QLineEdit>("Shown"), nullptr);
     EXPECT_EQ(Control<QLineEdit>("Odd"), nullptr);
 }

@@ -56,8 +56,8 @@ const int32_t kNickelMain =
 const int32_t kLithiumMain = kTempMin | kTempMax | kVoltageMax | kCycleTime | kCurrentMin | kHoldOff | kTrickleTime;
 
 const Chemistry kChemistries[] = {
-    {"NiMH", 4, 1.0, 1650, 1600, 1000, 0.1, kNickelMain, 1.5, 0, 0, 1200, 1150},
-    {"NiCd", 4, 1.0, 1650, 1600, 1000, 0.1, kNickelMain, 1.5, 0, 0, 1200, 1150},
+    {"NiMH", 4, 1.0, 1650, 1700, 1000, 0.1, kNickelMain, 1.5, 0, 0, 1200, 1150},
+    {"NiCd", 4, 1.0, 1650, 1700, 1000, 0.1, kNickelMain, 1.5, 0, 0, 1200, 1150},
     {"Li-ion", 2, 1.0, 4200, 4250, 3000, 0.1, kLithiumMain, 1.2, 90, 0.05, 3600, 3400},
     {"LiFePO4", 2, 1.0, 3600, 3700, 2500, 0.1, kLithiumMain, 1.2, 90, 0.05, 3200, 2900},
     {"Sealed lead-acid", 3, 0.3, 2450, 2600, 2000, 0.05, kLithiumMain | kCompensation, 1.2, 240, 0.05, 2000, 1950},
@@ -158,7 +158,8 @@ TEST_P(ChemistryDefaultsTest, TheUtilityReadsWhatTheWizardShowed) {
     EXPECT_EQ(main.maxChargingVoltage, shown.cells * chemistry.mainLimitPerCell);
     EXPECT_EQ(main.chargingCurrentSetpoint, std::trunc(current));
     EXPECT_EQ(main.maxChargeCurrent, std::trunc(current));
-    EXPECT_EQ(main.minChargeCurrent, std::trunc(shown.capacity * chemistry.mainMinCurrent));
+    // C/20, or a tenth of the charging current when that is lower.
+    EXPECT_EQ(main.minChargeCurrent, std::trunc(std::min(shown.capacity * chemistry.mainMinCurrent, current / 10)));
     EXPECT_EQ(main.maxCycleTime,
               std::trunc(chemistry.mainTimeFactor * 60 * shown.capacity / current + chemistry.mainTimeAdded));
     EXPECT_EQ(main.maxTrickleTime, 60);
@@ -220,7 +221,7 @@ TEST_F(ShippedProfileTest, AnOverrideReplacesTheComputedValue) {
 
     const vantrel::ConfigFields fields = Fields(ReadWithUtility(folder.File("override.psd")));
     EXPECT_EQ(fields.cycles[1].chargingVoltageSetpoint, 15000);
-    EXPECT_EQ(fields.cycles[1].maxChargingVoltage, shown.cells * 1600);
+    EXPECT_EQ(fields.cycles[1].maxChargingVoltage, shown.cells * 1700);
 }
 
 // A configuration in which every field holds a value of its own.
@@ -300,6 +301,74 @@ TEST_P(UtilityProfileTest, LoadsAndSavesBackTheSameBytes) {
 
 INSTANTIATE_TEST_SUITE_P(Firmware, UtilityProfileTest, testing::Values("Standard", "UPS", "UPS18"));
 
+// Tools > Orvik on a Vantrel that holds only its default record: every page
+// passes with Next, and the profile gets the chemistry's cycles.
+TEST_F(ShippedProfileTest, TheUtilitysDefaultRecordReachesSaveWithTheChemistrysCycles) {
+    vantrel::ConfigFields defaults;
+    defaults.ResetFields();
+    vantrel::EepromImage image;
+    vantrel::ToImage(defaults, image);
+    const std::string profile = folder.Write("working_in.psd", vantrel::ProfileText(image));
+
+    OpenShipped("-f " + profile);
+    window->bNextClick();
+    ASSERT_EQ(window->CurrentStepName(), "Firmware");
+    SaveTo(folder.File("saved.psd"));
+    ASSERT_EQ(prompter.messages.size(), 1u) << prompter.messages.back().text;
+    const vantrel::ConfigFields fields = Fields(ReadWithUtility(folder.File("saved.psd")));
+    EXPECT_EQ(fields.chargeCycleCount, 4);  // NiMH, the list's starting chemistry
+    EXPECT_EQ(fields.chargerFlags, 0x43);   // autostart, termination, temperature monitoring
+    EXPECT_EQ(Tenths(fields.minChargingTemperature), 2731);
+    EXPECT_EQ(Tenths(fields.maxChargingTemperature), 2731 + 450);
+    EXPECT_EQ(fields.cycles[1].chargingVoltageSetpoint, 10 * 1650);
+}
+
+// A NiCd profile loaded, Li-ion chosen: the cycles are Li-ion's, not the
+// loaded ones, and Fine-Tuning shows them.
+TEST_F(ShippedProfileTest, AnotherChemistryAfterALoadReplacesTheLoadedCycles) {
+    WalkNewProfile("NiCd", "Standard");
+    window->bSkipClick();
+    SaveTo(folder.File("nicd.psd"));
+
+    OpenShipped("-f " + folder.File("nicd.psd"));
+    window->bNextClick();
+    ASSERT_EQ(window->CurrentStepName(), "Firmware");
+    window->bNextClick();
+    Control<QComboBox>("chem")->setCurrentText("Li-ion");
+    window->bNextClick();
+    ASSERT_EQ(window->CurrentStepName(), "Battery Pack");
+    EXPECT_EQ(Control<QLineEdit>("cells")->text(), "3");
+    EXPECT_EQ(Control<QCheckBox>("loaded_kept"), nullptr);  // nothing loaded is kept any more
+    ASSERT_TRUE(NextUntil("Cycle 2: Charging"));
+    EXPECT_EQ(Control<QLineEdit>("c2_vset")->text(), "12600");
+    SaveTo(folder.File("liion.psd"));
+
+    const vantrel::ConfigFields fields = Fields(ReadWithUtility(folder.File("liion.psd")));
+    EXPECT_EQ(fields.chargeCycleCount, 2);
+    EXPECT_EQ(fields.cycles[1].chargingVoltageSetpoint, 3 * 4200);
+    EXPECT_EQ(fields.cycles[1].maxChargingVoltage, 3 * 4250);
+    EXPECT_EQ(fields.cycles[1].terminationFlags, kLithiumMain);
+    EXPECT_EQ(fields.cycles[2].terminationFlags, 0);
+}
+
+// Loaded, the list left as it is: the box on Battery Pack keeps the cycles, and
+// clearing it works them out again.
+TEST_F(ShippedProfileTest, TheKeepBoxDecidesOverTheLoadedCycles) {
+    WalkNewProfile("Li-ion", "Standard");
+    window->bSkipClick();
+    SaveTo(folder.File("liion.psd"));
+
+    OpenShipped("-f " + folder.File("liion.psd"));
+    window->bNextClick();
+    ASSERT_TRUE(NextUntil("Battery Pack"));
+    auto* keep = Control<QCheckBox>("loaded_kept");
+    ASSERT_NE(keep, nullptr);
+    EXPECT_TRUE(keep->isChecked());
+    keep->click();
+    SaveTo(folder.File("resaved.psd"));
+    EXPECT_EQ(Fields(ReadWithUtility(folder.File("resaved.psd"))).chargeCycleCount, 4);  // NiMH's
+}
+
 TEST_F(ShippedProfileTest, AProfileTheWizardSavedLoadsBackUnchanged) {
     WalkNewProfile("Sealed lead-acid", "UPS18");
     window->bSkipClick();
@@ -364,7 +433,7 @@ TEST_F(ShippedProfileTest, FineTuningShowsTheValuesInUse) {
     WALK_TO("Cycle 2: Charging");
     EXPECT_EQ(Control<QLineEdit>("c2_vset")->text(), "16500");  // 10 x 1.65 V
     EXPECT_EQ(Control<QLineEdit>("c2_iset")->text(), "1000");   // the pack's charging current
-    EXPECT_EQ(Control<QLineEdit>("c2_vmax")->text(), "16000");
+    EXPECT_EQ(Control<QLineEdit>("c2_vmax")->text(), "17000");
     ASSERT_TRUE(NextUntil("Cycle 2: Termination Methods"));
     for (int bit = 0; bit <= 12; ++bit) {
         auto* box = Control<QCheckBox>("c2_tb" + std::to_string(bit));
@@ -406,11 +475,19 @@ TEST_F(ShippedProfileTest, DescriptionsAreNotCut) {
     OpenShipped();
     window->bNextClick();
     window->bSkipClick();
-    for (const char* step : {"Firmware", "Battery Chemistry", "Battery Pack", "Charge Cycles", "Fine-Tuning"}) {
+    for (const char* step : {"Firmware", "Battery Chemistry", "Battery Pack", "Battery Temperature", "Charge Cycles",
+                             "Fine-Tuning", "Cycle 1"}) {
         ASSERT_TRUE(NextUntil(step));
         QCoreApplication::processEvents();
         EXPECT_EQ(window->mDesc->verticalScrollBar()->maximum(), 0) << step;
     }
+}
+
+TEST_F(ShippedProfileTest, TheWelcomeShowsWholeAtStartUp) {
+    OpenShipped();
+    window->tSplashTimer();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window->mDesc->verticalScrollBar()->maximum(), 0);
 }
 
 TEST_F(ShippedProfileTest, ShowsTheLoadStepSecond) {

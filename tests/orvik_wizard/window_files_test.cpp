@@ -93,6 +93,34 @@ TEST_F(WindowFilesTest, ASaveThatCannotWriteSaysWhyAndKeepsTheWizardOpen) {
     EXPECT_TRUE(std::filesystem::exists(folder.File("chosen.psd")));
 }
 
+TEST_F(WindowFilesTest, SaveWithoutAFileNameSaysWhereTheProfileWent) {
+    Open(kFiles);
+    ASSERT_TRUE(NextUntil("Save"));
+    window->eLocation->clear();
+    window->bSaveClick();
+    EXPECT_EQ(ReadWholeFile(folder.File("working.psd")), FormatProfile({1, 0, 2, 0}));
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    EXPECT_EQ(prompter.messages[0].caption, "Error:");
+    EXPECT_NE(prompter.messages[0].text.find("No file name is given"), std::string::npos);
+    EXPECT_NE(prompter.messages[0].text.find(folder.File("working.psd")), std::string::npos);
+}
+
+// An empty file, or one cut short, is no profile: refused, the page stays.
+TEST_F(WindowFilesTest, AProfileThatLacksRecordsIsRefused) {
+    const std::string empty = folder.Write("empty.psd", "");
+    Open(kFiles);
+    window->bNextClick();
+    window->eLocation->setText(QString::fromStdString(empty));
+    window->bLoadClick();
+
+    EXPECT_EQ(window->CurrentStepName(), "Load Existing Profile");
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    EXPECT_EQ(prompter.messages[0].caption, "ERROR");
+    EXPECT_EQ(prompter.messages[0].text,
+              "Undefined error: \n" + empty + " lacks the data record of offsets 0x00 to 0x0F, so it was not loaded.");
+    EXPECT_EQ(window->Values()["Rate"].value, "1");
+}
+
 TEST_F(WindowFilesTest, LoadWithoutAFileNameSaysSo) {
     Open(kFiles);
     ASSERT_TRUE(NextUntil("Load Existing Profile"));

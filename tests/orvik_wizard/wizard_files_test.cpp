@@ -99,6 +99,28 @@ TEST(LoadProfile, RecomputesTheValuesOnlyAfterARead) {
     EXPECT_EQ(values["Rate"].value, "5");
 }
 
+// A file that stops short would load as zeros; it is refused with what it lacks.
+TEST(LoadProfile, RefusesAProfileThatLacksRecords) {
+    test::TempFolder folder;
+    test::ScriptedPrompter prompter;
+    TMemMap memory = TwoWords();
+    memory["w40"] = {};
+    memory["w40"].address = "0x40";
+    memory["w40"].length = 2;
+    TValMap values;
+    values["Rate"] = {"w0/2", "5", {}};
+    ProfileReader reader;
+
+    for (const std::string& text : {std::string(), std::string(":0200000400F00A\r\n:044200002A0034124A\r\n")}) {
+        const std::string path = folder.Write("short.psd", text);
+        const ProfileReadResult result = LoadProfile(reader, path, memory, values, prompter);
+        EXPECT_EQ(result.code, kReadRecordsMissing);
+        EXPECT_EQ(values["Rate"].value, "5");
+        const std::string missing = text.empty() ? "s of offsets 0x00 to 0x0F, 0x40 to 0x4F" : " of offsets 0x40 to 0x4F";
+        EXPECT_EQ(result.detail, path + " lacks the data record" + missing + ", so it was not loaded.");
+    }
+}
+
 TEST(LoadedMessage, NamesTheFile) { EXPECT_EQ(LoadedMessage("/tmp/a.psd"), "Loaded: /tmp/a.psd"); }
 
 // The current folder is the process's; each test restores it.

@@ -21,7 +21,7 @@
 #include "orvik/definition/element.h"
 #include "orvik/definition/memory_map_reader.h"
 #include "orvik/wizard/window/command_line.h"
-#include "orvik/wizard/window/page_rules.h"
+#include "orvik/wizard/page_rules.h"
 #include "orvik/wizard/window/splash_picture.h"
 #include "orvik/wizard/window/wizard_files.h"
 #include "orvik/wizard/window/wizard_page.h"
@@ -58,6 +58,11 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption) 
 
 constexpr const char* kNoLoadFileMessage =
     "No profile file is named. Type its name in Load file, or press Browse to choose it.";
+
+std::string NoSaveFileMessage(const std::string& working) {
+    return "No file name is given in Save file, so the profile was written only to " + working +
+           ". Type a name or press Browse to save it under a name of your own.";
+}
 
 std::string NotSavedMessage(const std::string& failures) {
     return "The profile was not saved completely.\n" + failures;
@@ -301,6 +306,9 @@ void TfProfile::ShowDescription() {
     tSplash->stop();
     Image1->hide();
     gbDesc->show();
+    // Fitted again now that the window has its real size: at start-up the text
+    // was laid out before the window was shown.
+    FitDescription(mDesc->toPlainText().toStdString());
 }
 
 void TfProfile::tSplashTimer() { ShowDescription(); }
@@ -339,7 +347,7 @@ void TfProfile::bCancelClick() { close(); }
 void TfProfile::Finish() {
     if (!saved_) {
         bBrowseClick();
-        bSaveClick();
+        SaveAll(false);
     }
     // A profile that could not be written keeps the wizard open; the message said why.
     if (saved_) close();
@@ -386,9 +394,11 @@ void TfProfile::bBrowseClick() {
     }
 }
 
-void TfProfile::bSaveClick() {
-    const std::string failures =
-        SaveProfiles(memory_, values_, eLocation->text().toStdString(), programFolder_, prompter_);
+void TfProfile::bSaveClick() { SaveAll(true); }
+
+void TfProfile::SaveAll(bool reportMissingName) {
+    const std::string location = eLocation->text().toStdString();
+    const std::string failures = SaveProfiles(memory_, values_, location, programFolder_, prompter_);
     if (!failures.empty()) {
         prompter_.Report(kErrorCaption, NotSavedMessage(failures));
         saved_ = false;
@@ -396,6 +406,9 @@ void TfProfile::bSaveClick() {
     }
     saved_ = true;
     exitCode_ = 0;
+    if (reportMissingName && location.empty()) {
+        prompter_.Report(kErrorCaption, NoSaveFileMessage(WorkingProfilePath(programFolder_)));
+    }
 }
 
 void TfProfile::bLoadClick() {

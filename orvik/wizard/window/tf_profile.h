@@ -84,6 +84,8 @@ private:
     void ShowDescription();
     void FitDescription(const std::string& description);
     void Finish();
+    // Save's work; the Save button also says when no file name is given.
+    void SaveAll(bool reportMissingName);
     void LoadFromCommandLine(std::size_t optionStart);
     template <class Action>
     void Guarded(Action&& action);

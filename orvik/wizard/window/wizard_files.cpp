@@ -3,12 +3,16 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <bitset>
 #include <cerrno>
+#include <optional>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
 
+#include "orvik/definition/location_address.h"
 #include "orvik/definition/profile_definition.h"
 #include "orvik/image/evaluate_map.h"
 #include "orvik/image/profile_writer.h"
@@ -89,10 +93,40 @@ std::string SaveProfiles(TMemMap& memory, const TValMap& values, const std::stri
     return failures;
 }
 
+std::vector<std::string> MissingProfileRecords(const ProfileReader& reader, const TMemMap& memory) {
+    constexpr uint32_t kRecordBytes = 16;
+    constexpr uint32_t kProfileBytes = 256;
+    std::bitset<kProfileBytes> located;
+    for (const auto& [id, location] : memory) {
+        const std::optional<uint32_t> offset = ParseLocationAddress(location.address);
+        if (!offset) continue;
+        for (uint32_t at = *offset; at < *offset + static_cast<uint32_t>(std::max(location.length, 0)) && at < kProfileBytes; ++at) {
+            located.set(at);
+        }
+    }
+    std::vector<std::string> missing;
+    for (uint32_t first = 0; first < kProfileBytes; first += kRecordBytes) {
+        for (uint32_t offset = first; offset < first + kRecordBytes; ++offset) {
+            if (!located.test(offset) || reader.OffsetsRead().test(offset)) continue;
+            missing.push_back(FormatLocationAddress(first) + " to " + FormatLocationAddress(first + kRecordBytes - 1));
+            break;
+        }
+    }
+    return missing;
+}
+
 ProfileReadResult LoadProfile(ProfileReader& reader, const std::string& location, TMemMap& memory,
                               TValMap& values, IReporter& reporter) {
     const ProfileReadResult result = reader.Read(location, memory);
-    if (result.Ok()) EvaluateMap(values, memory, reporter);
+    if (!result.Ok()) return result;
+    // A profile carries all 256 bytes; one cut short would load as zeros.
+    if (const std::vector<std::string> missing = MissingProfileRecords(reader, memory); !missing.empty()) {
+        std::string list;
+        for (const std::string& record : missing) list += (list.empty() ? "" : ", ") + record;
+        return {kReadRecordsMissing, location + " lacks the data record" + (missing.size() == 1 ? "" : "s") +
+                                         " of offsets " + list + ", so it was not loaded."};
+    }
+    EvaluateMap(values, memory, reporter);
     return result;
 }
 

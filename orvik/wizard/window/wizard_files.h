@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 #include "orvik/definition/reporter.h"
 #include "orvik/image/profile_reader.h"
@@ -42,8 +43,14 @@ std::string WorkingProfilePath(const std::string& programFolder);
 std::string SaveProfiles(TMemMap& memory, const TValMap& values, const std::string& location,
                          const std::string& programFolder, IReporter& reporter);
 
-// Loads a profile into the memory map and, when it was read, recomputes the
-// values from it. A read failure leaves the values as they were.
+// The data records of the board's 256 bytes that a read did not find whole (a
+// byte the memory map has a location for is missing), as "0x40 to 0x4F" each;
+// empty when the file held them all.
+std::vector<std::string> MissingProfileRecords(const ProfileReader& reader, const TMemMap& memory);
+
+// Loads a profile into the memory map and, when it was read and holds all
+// sixteen data records, recomputes the values from it. A read failure or a
+// missing record leaves the values as they were.
 ProfileReadResult LoadProfile(ProfileReader& reader, const std::string& location, TMemMap& memory,
                               TValMap& values, IReporter& reporter);
 

@@ -15,7 +15,7 @@
 #include "orvik/definition/enabling_rule.h"
 #include "orvik/eval/eval_error.h"
 #include "orvik/image/presets.h"
-#include "orvik/wizard/window/page_rules.h"
+#include "orvik/wizard/page_rules.h"
 
 namespace orvik {
 namespace {
@@ -232,11 +232,15 @@ bool WizardPage::EditExit(QLineEdit* edit, pugi::xml_node entry) {
         check = CheckEntry(entry, text, values_);
     } catch (const EvalError& error) {
         // A limit that cannot be worked out cannot pass the value either.
-        prompter_.Report(kEvaluationErrorCaption, error.what());
+        prompter_.Report(kEvaluationErrorCaption, error.what() + ExpressionPlace(entry, {"min", "max"}));
         return false;
     }
     if (check == EntryCheck::kNotANumber) {
         prompter_.Report(kErrorCaption, NotANumberMessage(text));
+        return false;
+    }
+    if (check == EntryCheck::kNotAnInteger) {
+        prompter_.Report(kErrorCaption, NotAnIntegerMessage(text));
         return false;
     }
     if (check == EntryCheck::kOutOfRange) {
@@ -254,7 +258,7 @@ bool WizardPage::SetHint(QLineEdit* edit, pugi::xml_node entry, bool report) {
         return true;
     } catch (const EvalError& error) {
         edit->setToolTip({});
-        if (report) prompter_.Report(kEvaluationErrorCaption, error.what());
+        if (report) prompter_.Report(kEvaluationErrorCaption, error.what() + ExpressionPlace(entry, {"min", "max"}));
         return false;
     }
 }
@@ -279,10 +283,14 @@ QWidget* WizardPage::ElementControlOf(QWidget* widget) const {
 
 void WizardPage::ChClick(const std::string& id) {
     const auto box = controls_.find(id);
-    const auto dependents = enabling_.find(id);
-    if (box == controls_.end() || dependents == enabling_.end()) return;
+    if (box == controls_.end()) return;
     auto* checkBox = qobject_cast<QCheckBox*>(box->second.control);
     if (checkBox == nullptr) return;
+    // Limits on this page may depend on the box, so it counts from the click.
+    StoreValue(checkBox, box->second.element);
+    UpdateHints();
+    const auto dependents = enabling_.find(id);
+    if (dependents == enabling_.end()) return;
     for (QWidget* control : dependents->second) control->setEnabled(checkBox->isChecked());
     if (!checkBox->isChecked()) ShowWorkedOut(id);
 }

@@ -8,7 +8,7 @@
 #include <pugixml.hpp>
 
 #include "orvik/eval/values.h"
-#include "orvik/wizard/window/page_rules.h"
+#include "orvik/wizard/page_rules.h"
 #include "orvik/wizard/window/prompter.h"
 
 class QCheckBox;

@@ -1,4 +1,4 @@
-#include "orvik/wizard/window/page_rules.h"
+#include "orvik/wizard/page_rules.h"
 
 #include <cctype>
 #include <charconv>
@@ -110,6 +110,10 @@ std::optional<double> ReadEntryNumber(const std::string& text) {
 
 std::string NotANumberMessage(const std::string& text) { return "'" + text + "' is not a valid floating point value"; }
 
+std::string NotAnIntegerMessage(const std::string& text) { return "'" + text + "' is not a valid integer value"; }
+
+bool TakesWholeNumbers(pugi::xml_node entry) { return AttributeText(entry, "integer") == "yes"; }
+
 std::string OutOfRangeMessage(const std::string& text, const std::string& hint) {
     return "'" + text + "' is out of range.  " + Trimmed(hint);
 }
@@ -124,6 +128,7 @@ std::string NumberOperand(double value) {
 EntryCheck CheckEntry(pugi::xml_node entry, const std::string& text, const TValMap& values) {
     const std::optional<double> number = ReadEntryNumber(text);
     if (!number) return EntryCheck::kNotANumber;
+    if (TakesWholeNumbers(entry) && std::trunc(*number) != *number) return EntryCheck::kNotAnInteger;
     if (HasAttribute(entry, "max") && !LimitHolds(*number, "<=(", AttributeText(entry, "max"), values)) {
         return EntryCheck::kOutOfRange;
     }

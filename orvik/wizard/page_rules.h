@@ -36,16 +36,23 @@ std::string EntryHint(pugi::xml_node entry, const TValMap& values);
 // optional fraction and exponent, nothing else; finite.
 std::optional<double> ReadEntryNumber(const std::string& text);
 std::string NotANumberMessage(const std::string& text);
+std::string NotAnIntegerMessage(const std::string& text);
+
+// An entry whose word holds the number itself ("integer" is "yes") takes
+// whole numbers only, so nothing typed is cut off silently when it is saved.
+bool TakesWholeNumbers(pugi::xml_node entry);
 
 enum class EntryCheck {
     kAccepted,
-    kNotANumber,   // the floating-point message is shown, nothing is stored
-    kOutOfRange,   // the range is shown, nothing is stored, the focus goes back
+    kNotANumber,    // the floating-point message is shown, nothing is stored
+    kNotAnInteger,  // a fraction in a whole-number entry: shown, nothing is stored
+    kOutOfRange,    // the range is shown, nothing is stored, the focus goes back
 };
 
-// The checks of an entry being left: a number, then "max", then "min". The
-// limits are evaluated as the number, "<=(" max ")" and ">=(" min ")". Throws
-// EvalError when a limit cannot be evaluated.
+// The checks of an entry being left: a number (a whole one where the entry
+// asks for it), then "max", then "min". The limits are evaluated as the
+// number, "<=(" max ")" and ">=(" min ")". Throws EvalError when a limit
+// cannot be evaluated.
 EntryCheck CheckEntry(pugi::xml_node entry, const std::string& text, const TValMap& values);
 
 // CheckEntry accepts the text; a limit that cannot be evaluated accepts nothing.
