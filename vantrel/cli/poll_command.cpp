@@ -18,6 +18,7 @@
 #include "cli_options.h"
 #include "console_session.h"
 #include "vantrel/config/settings_file.h"
+#include "vantrel/monitor/poll_tick.h"
 #include "vantrel/monitor/polling.h"
 #include "vantrel/monitor/workbook/workbook_application.h"
 #include "vantrel/monitor/workbook/xlsx_export.h"
@@ -29,6 +30,7 @@ constexpr const char* kNoLog = "-";
 constexpr auto kTick = std::chrono::seconds(1);
 // How often a wait for the next tick looks whether it was told to stop.
 constexpr auto kStopCheck = std::chrono::milliseconds(50);
+constexpr unsigned kMaxRetries = 100;
 
 // Set by the signal handler, which may run on any thread of the process.
 std::atomic<bool> stopRequested{false};
@@ -66,6 +68,7 @@ struct PollOptions {
     std::optional<std::vector<std::string>> columns;
     std::string log = Polling::kDefaultLogName;
     std::optional<std::string> xlsx;
+    int retries = Polling::kReadRetries;
 };
 
 std::vector<std::string> SplitNames(const std::string& list) {
@@ -86,7 +89,7 @@ bool ParsePollOptions(CliContext& context, const std::vector<std::string>& argum
     for (std::size_t i = 0; i < arguments.size(); i += 2) {
         const std::string& option = arguments[i];
         if (option != "--rate" && option != "--count" && option != "--columns" && option != "--log" &&
-            option != "--xlsx") {
+            option != "--xlsx" && option != "--retries") {
             context.err << "vantrel-cli: unknown poll option '" << option << "'\n";
             return false;
         }
@@ -108,6 +111,12 @@ bool ParsePollOptions(CliContext& context, const std::vector<std::string>& argum
                 return false;
             }
             options.count = static_cast<long>(number);
+        } else if (option == "--retries") {
+            if (!ParseNumber(value, kMaxRetries, number)) {
+                context.err << "vantrel-cli: --retries takes 0..100, got '" << value << "'\n";
+                return false;
+            }
+            options.retries = static_cast<int>(number);
         } else if (option == "--columns") {
             options.columns = SplitNames(value);
         } else if (option == "--log") {
@@ -197,6 +206,7 @@ int RunPoll(CliContext& context, const std::vector<std::string>& arguments) {
     polling.nameField = options.log == kNoLog ? Polling::kDefaultLogName : options.log;
     polling.logBox = options.log != kNoLog;
     polling.graphBox = options.xlsx.has_value();
+    polling.readRetries = options.retries;
     long records = 0;
     polling.onRecord = [&](const std::string& record) {
         context.out << record.substr(0, record.find('\r')) << std::endl;
@@ -207,7 +217,8 @@ int RunPoll(CliContext& context, const std::vector<std::string>& arguments) {
     int status = 0;
     const bool started = polling.Start();
     if (started) {
-        auto nextTick = std::chrono::steady_clock::now() + kTick;
+        // Ticks at absolute times, half way between two seconds of the clock.
+        auto nextTick = std::chrono::steady_clock::now() + DelayToMidSecond(std::chrono::system_clock::now());
         while (polling.Active() && !stopRequested && (!options.count || records < *options.count)) {
             while (!stopRequested && std::chrono::steady_clock::now() < nextTick) {
                 std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(
@@ -225,6 +236,10 @@ int RunPoll(CliContext& context, const std::vector<std::string>& arguments) {
         }
     } else {
         status = 1;
+    }
+    if (polling.RetriesUsed() > 0) {
+        context.err << "vantrel-cli: " << polling.RetriesUsed()
+                    << (polling.RetriesUsed() == 1 ? " read pass repeated" : " read passes repeated") << "\n";
     }
     if (book && started) {
         if (const auto error = workbook::SaveWorkbookXlsx(*book, *options.xlsx)) {
