@@ -2,7 +2,9 @@
 // rate 1, with the trace on into the main window's text area, the poll log and
 // the workbook window with its chart, against the simulated board without
 // pacing and on a clock that moves one second per tick, so that ten hours of
-// ticks (36 000) take minutes. Run with a number of hours (default 1).
+// ticks (36 000) take minutes. Run with a number of hours (default 1), and
+// --no-workbook after it to leave the workbook out (its rows are data it
+// keeps, so its memory grows with them).
 //
 // Printed: resident memory and the cost per record over the first and the last
 // tenth of the run, their late/early ratios against the target, and whether
@@ -75,6 +77,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     const double hours = argc > 1 ? std::atof(argv[1]) : 1.0;
     const long ticks = static_cast<long>(hours * kTicksPerHour);
+    const bool withWorkbook = !(argc > 2 && std::string(argv[2]) == "--no-workbook");
     if (ticks < kTenths) return 1;
 
     ixsim::BoardOptions options;
@@ -112,7 +115,7 @@ int main(int argc, char** argv) {
     vantrel::Polling polling({consoles, busy, rate, active, prompter, [&now] { return now; }, workbook.Launcher(), {}});
     polling.nameField = log;
     polling.logBox = true;
-    polling.graphBox = true;
+    polling.graphBox = withWorkbook;
     long records = 0;
     polling.onRecord = [&records](const std::string&) { ++records; };
     if (!polling.Start()) {
@@ -146,8 +149,8 @@ int main(int argc, char** argv) {
     const auto micros = [tenth](Clock::duration d) {
         return std::chrono::duration<double, std::micro>(d).count() / static_cast<double>(tenth);
     };
-    std::printf("%.1f hours, %ld ticks, %ld records; pass repeats %ld\n", hours, ticks, records,
-                polling.RetriesUsed());
+    std::printf("%.1f hours, %ld ticks, %ld records, %s; pass repeats %ld\n", hours, ticks, records,
+                withWorkbook ? "with the workbook" : "without the workbook", polling.RetriesUsed());
     std::printf("first tenth: %.0f us per record, %.1f MB; last tenth: %.0f us per record, %.1f MB\n",
                 micros(early), earlyMegabytes, micros(late), lateMegabytes);
     std::printf("log: %s\n", onePerSecond ? "one record per tick, every second once" : "NOT one record per second");
