@@ -161,5 +161,32 @@ TEST_F(CliPoll, ACorruptedAnswerIsReadAgainUnlessRetriesAreZero) {
     }
 }
 
+// get reads a value again after a corrupted answer when --retries allows it;
+// without, the value's result 3 is the exit status.
+TEST(CliGet, ACorruptedAnswerIsReadAgainWithRetries) {
+    struct Case {
+        std::vector<std::string> retries;
+        int status;
+        const char* err;
+    };
+    const Case cases[] = {
+        {{"--retries", "2"}, 0, "vantrel-cli: 1 retry used"},
+        {{}, 3, "Batt_V: result 3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.err);
+        ixsim::BoardOptions options;
+        options.faults.corruptAt = 1 + 1;  // after the handshake's answer, the read's first data byte
+        ixsim::PtyBoard board(options);
+        std::vector<std::string> args = {"--com", "1=" + board.Path(), "get", "Batt_V"};
+        args.insert(args.end(), c.retries.begin(), c.retries.end());
+        std::ostringstream out;
+        std::ostringstream err;
+        EXPECT_EQ(cli::RunCli(args, out, err), c.status) << err.str();
+        EXPECT_NE(err.str().find(c.err), std::string::npos) << err.str();
+        EXPECT_EQ(out.str().rfind("Batt_V: ", 0) == 0, c.status == 0) << out.str();
+    }
+}
+
 }  // namespace
 }  // namespace vantrel
