@@ -1,4 +1,5 @@
-// Link throughput against the simulated board on a pseudo-terminal.
+// Link throughput against the simulated board on a pseudo-terminal, for the
+// three protocols (bus timer with and without checksum, no bus timer).
 //
 // Paced: the board runs at 9600 baud, so the best possible time is the wire
 // time of every byte exchanged (10 bits each). The last line prints measured
@@ -15,7 +16,6 @@
 
 #include <poll.h>
 #include <pty.h>
-#include <sys/prctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -129,14 +129,11 @@ double PtyRoundTripSeconds(int trips) {
 
 int main(int argc, char** argv) {
     const int rounds = argc > 1 ? std::atoi(argv[1]) : 20;
-    // Measure the link, not the kernel's default 50 us timer slack; the simulator
-    // threads started below inherit it.
-    prctl(PR_SET_TIMERSLACK, 1UL);
-
+    // No timer slack of its own: the link is measured as the programs run it.
     const double ptyTrip = PtyRoundTripSeconds(1000);
     MixResult unpaced;
     MixResult paced;
-    for (int protocol : {0, 1}) {
+    for (int protocol : {0, 1, 2}) {
         const MixResult u = RunMix(protocol, false, rounds * 10);
         const MixResult p = RunMix(protocol, true, rounds);
         const double n = static_cast<double>(u.transactions);

@@ -1,6 +1,9 @@
 // Polling's speed: one poll of every line of the SMBus, Temperature and Other
-// consoles against the simulated board paced at 9600 baud, and the trace text
-// area's cost per traced byte when it is nearly empty and when it is full.
+// consoles against the simulated board paced at 9600 baud, with the trace off
+// and with the trace on into the main window's text area (the poll's time then
+// includes the area catching up afterwards, as the window's thread spends it),
+// and the trace text area's cost per traced byte when it is nearly empty (it
+// stays below the trim) and when it is full.
 //
 // The last lines print each figure as a ratio against its target.
 #include <QApplication>
@@ -29,7 +32,10 @@ constexpr double kTickLimit = 1.0;     // the poll must fit in the one-second ti
 constexpr double kTraceLimit = 1.2;    // per-byte cost full over nearly empty
 constexpr double kByteSeconds = 10.0 / 9600.0;
 constexpr int kPolls = 5;
-constexpr int kTracedTransactions = 400;
+// Transactions per measurement of the trace's cost: from 100 characters they
+// stay below the trim of the text area.
+constexpr int kTracedTransactions = 60;
+constexpr int kTraceRepetitions = 20;
 // A poll's transactions run in one tick; the window paints when the tick returns.
 constexpr int kTransactionsPerPoll = 40;
 constexpr int kBytesPerTransaction = 10;
@@ -49,7 +55,7 @@ long LineBytes(ixsim::PtyBoard& board) {
     return bytes;
 }
 
-bool MeasurePolls(PollFigures& figures, bool paced) {
+bool MeasurePolls(PollFigures& figures, bool paced, vantrel::TraceTextArea* area = nullptr) {
     ixsim::BoardOptions options;
     options.pace9600 = paced;
     options.firmwareType = 1;  // UPS: the firmware with all sixteen temperature sensors
@@ -58,7 +64,8 @@ bool MeasurePolls(PollFigures& figures, bool paced) {
     link.SetComDevice(1, board.Path());
     link.settings.PortSelection = 1;
     link.settings.FirmwareType = vantrel::FirmwareType::UPS;
-    link.settings.TraceEnabled = 0;
+    link.settings.TraceEnabled = area != nullptr ? 1 : 0;
+    if (area != nullptr) link.trace.SetView(area);
     if (link.Open(1, 9600) != 1) return false;
 
     vantrel::LinkTransactor transactor(link);
@@ -88,6 +95,9 @@ bool MeasurePolls(PollFigures& figures, bool paced) {
         const long bytesBefore = LineBytes(board);
         const Clock::time_point start = Clock::now();
         polling.Tick();
+        // What the window's thread does with the poll's trace once the tick returns.
+        QApplication::processEvents();
+        if (area != nullptr) area->CatchUp();
         const double seconds = Seconds(Clock::now() - start);
         ok = polling.Active();
         figures.pollSeconds += seconds;
@@ -96,31 +106,44 @@ bool MeasurePolls(PollFigures& figures, bool paced) {
     }
     std::remove(log.c_str());
     rmdir(folder);
+    if (area != nullptr) link.trace.SetView(nullptr);
     return ok;
 }
 
-// Seconds per traced byte with the text area holding at least `already` characters.
-double TraceCostPerByte(std::size_t already) {
-    vantrel::TraceTextArea area;
-    area.resize(600, 400);
-    area.show();
-    vantrel::LinkTrace trace;
-    trace.SetView(&area);
-    auto transaction = [&trace](int n) {
-        for (int i = 0; i < kBytesPerTransaction / 2; ++i) {
-            trace.AppendSent(static_cast<uint8_t>(n + i));
-            trace.AppendReceived(static_cast<uint8_t>(i));
+// Seconds per traced byte with the text area holding at least `already`
+// characters; each measurement starts from a fresh area and must stay below
+// limit characters to count.
+double TraceCostPerByte(std::size_t already, std::size_t limit) {
+    Clock::duration spent{};
+    for (int repetition = 0; repetition < kTraceRepetitions; ++repetition) {
+        vantrel::TraceTextArea area;
+        area.resize(600, 400);
+        area.show();
+        vantrel::LinkTrace trace;
+        trace.SetView(&area);
+        auto transaction = [&trace](int n) {
+            for (int i = 0; i < kBytesPerTransaction / 2; ++i) {
+                trace.AppendSent(static_cast<uint8_t>(n + i));
+                trace.AppendReceived(static_cast<uint8_t>(i));
+            }
+            trace.CommitTrace();
+        };
+        for (int n = 0; trace.Text().size() < already; ++n) transaction(n);
+        area.CatchUp();
+        QApplication::processEvents();
+        const Clock::time_point start = Clock::now();
+        for (int n = 0; n < kTracedTransactions; ++n) {
+            transaction(n);
+            if ((n + 1) % kTransactionsPerPoll == 0) QApplication::processEvents();
         }
-        trace.CommitTrace();
-    };
-    for (int n = 0; trace.Text().size() < already; ++n) transaction(n);
-    QApplication::processEvents();
-    const Clock::time_point start = Clock::now();
-    for (int n = 0; n < kTracedTransactions; ++n) {
-        transaction(n);
-        if ((n + 1) % kTransactionsPerPoll == 0) QApplication::processEvents();
+        area.CatchUp();
+        spent += Clock::now() - start;
+        if (trace.Text().size() > limit) {
+            std::printf("the trace grew to %zu characters, beyond %zu\n", trace.Text().size(), limit);
+            std::exit(1);
+        }
     }
-    return Seconds(Clock::now() - start) / (kTracedTransactions * kBytesPerTransaction);
+    return Seconds(spent) / (kTraceRepetitions * kTracedTransactions * kBytesPerTransaction);
 }
 
 }  // namespace
@@ -131,14 +154,19 @@ int main(int argc, char** argv) {
 
     PollFigures polls;
     PollFigures unpaced;
-    if (!MeasurePolls(polls, true) || !MeasurePolls(unpaced, false)) {
+    PollFigures traced;
+    vantrel::TraceTextArea area;
+    area.resize(700, 400);
+    area.show();
+    if (!MeasurePolls(polls, true) || !MeasurePolls(unpaced, false) || !MeasurePolls(traced, true, &area)) {
         std::printf("polling did not run against the simulated board\n");
         return 1;
     }
     // The first measurement of each warms the caches; the second is the figure.
-    TraceCostPerByte(100);
-    const double nearlyEmpty = TraceCostPerByte(100);
-    const double full = TraceCostPerByte(vantrel::LinkTrace::kTrimLimit);
+    const std::size_t noLimit = 2 * vantrel::LinkTrace::kTrimLimit;
+    TraceCostPerByte(100, noLimit);
+    const double nearlyEmpty = TraceCostPerByte(100, vantrel::LinkTrace::kTrimLimit);
+    const double full = TraceCostPerByte(vantrel::LinkTrace::kTrimLimit, noLimit);
 
     std::printf("poll of every line: %.3f s on average, %.3f s of bytes on the wire\n", polls.pollSeconds / kPolls,
                 polls.wireSeconds / kPolls);
@@ -152,6 +180,8 @@ int main(int argc, char** argv) {
     std::printf("trace: %.2f us per byte with 100 characters, %.2f us with %zu\n", nearlyEmpty * 1e6, full * 1e6,
                 vantrel::LinkTrace::kTrimLimit);
     std::printf("poll time / wire time: %.3f (target %.2f)\n", polls.pollSeconds / polls.wireSeconds, kWireLimit);
+    std::printf("poll time with the trace area on / wire time: %.3f (target %.2f)\n",
+                traced.pollSeconds / traced.wireSeconds, kWireLimit);
     std::printf("poll time / (wire time + unpaced round trips): %.3f (target %.2f)\n",
                 polls.pollSeconds / (polls.wireSeconds + unpaced.pollSeconds), kWireLimit);
     std::printf("longest poll / tick: %.3f (target %.2f)\n", polls.longestPoll, kTickLimit);

@@ -3,11 +3,13 @@
 // Fills 10 000 rows through the spreadsheet application, as polling does (four
 // cells and the chart's new source per row), with the window shown offscreen
 // and the events processed after every row, so the grid and the chart keep up
-// as they would on screen. Prints the mean cost per row over the first 1 000
+// as they would on screen. Polling adds a row a second at most, far slower
+// than the chart's refresh interval, so every row is drawn: the fill draws the
+// chart after every row. Prints the mean cost per row over the first 1 000
 // rows and over rows 9 001 to 10 000; the last line is their ratio against the
 // target: a flat cost means no per-row work that grows with the rows drawn.
-// With --every-row, the same fill with every row redrawn at once is printed
-// first, to compare.
+// With --fast, the same fill at the window's refresh interval (rows far faster
+// than polling makes them, so that few are drawn) is printed first, to compare.
 #include <QApplication>
 #include <chrono>
 #include <cstdio>
@@ -73,17 +75,14 @@ void Print(const char* what, const PerRowCost& cost) {
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication qtApp(argc, argv);
-    // For comparison, with --every-row (it takes a minute or two): every row
-    // redrawn at once, where the chart's own layout of all the points of a
-    // line makes the cost grow with the rows.
-    if (argc > 1 && std::string(argv[1]) == "--every-row") {
-        const PerRowCost everyRow = FillRows(0);
-        Print("every row redrawn", everyRow);
-        std::printf("  late/early: %.2f (the chart's own layout, for comparison)\n",
-                    everyRow.lateMicros / everyRow.earlyMicros);
+    if (argc > 1 && std::string(argv[1]) == "--fast") {
+        const PerRowCost fast = FillRows(vantrel::workbook::WorkbookWindow::kChartRefreshMilliseconds);
+        Print("rows faster than the 100 ms refresh, so that few are drawn", fast);
+        std::printf("  late/early: %.2f (for comparison)\n", fast.lateMicros / fast.earlyMicros);
     }
-    const PerRowCost shipped = FillRows(vantrel::workbook::WorkbookWindow::kChartRefreshMilliseconds);
-    Print("charts redrawn at most every 100 ms, as the window does", shipped);
-    std::printf("late/early per-row cost: %.2f (target %.2f)\n", shipped.lateMicros / shipped.earlyMicros, kTarget);
+    // It takes a minute or two.
+    const PerRowCost polled = FillRows(0);
+    Print("every row drawn, as at a polling pace", polled);
+    std::printf("late/early per-row cost: %.2f (target %.2f)\n", polled.lateMicros / polled.earlyMicros, kTarget);
     return 0;
 }

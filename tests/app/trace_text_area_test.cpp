@@ -5,9 +5,11 @@
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <chrono>
 #include <functional>
 #include <string>
 
+#include "tests/support/wait_until.h"
 #include "vantrel/app/trace_text_area.h"
 #include "vantrel/link/link_trace.h"
 
@@ -44,6 +46,7 @@ std::string DocumentText(const TraceTextArea& area) { return TraceTextArea::From
 
 // The caret at the end of the text, and the newest block's two lines in view from their start.
 void ExpectNewestBlockShown(TraceTextArea& area) {
+    area.CatchUp();
     QApplication::processEvents();
     const int end = area.document()->characterCount() - 1;
     EXPECT_EQ(area.textCursor().position(), end);
@@ -58,12 +61,10 @@ void ExpectNewestBlockShown(TraceTextArea& area) {
 
 }  // namespace
 
-TEST(TraceTextArea, HoldsExactlyWhatAPlainTextViewHolds) {
+TEST(TraceTextArea, ShowsExactlyTheTraceText) {
     TraceTextArea area;
-    StringTraceView plain;
-    LinkTrace viaArea, viaPlain;
-    viaArea.SetView(&area);
-    viaPlain.SetView(&plain);
+    LinkTrace trace;
+    trace.SetView(&area);
     struct Step {
         const char* name;
         std::function<void(LinkTrace&)> act;
@@ -74,17 +75,60 @@ TEST(TraceTextArea, HoldsExactlyWhatAPlainTextViewHolds) {
         {"insert at top", [](LinkTrace& t) { t.InsertAtTop("I/O Display ON"); }},
         {"many transactions", [](LinkTrace& t) { TraceTransactions(t, 200); }},
         {"open block after trimming", [](LinkTrace& t) { t.AppendSent(0xA0); }},
+        {"an open block beyond the limit", [](LinkTrace& t) { TraceTransactions(t, 1, 3000, 3000); }},
         {"clear", [](LinkTrace& t) { t.ClearTrace(); }},
         {"after clearing", [](LinkTrace& t) { TraceTransactions(t, 3); }},
     };
     for (const Step& step : steps) {
-        step.act(viaArea);
-        step.act(viaPlain);
-        ASSERT_EQ(area.Text(), plain.Text()) << step.name;
-        ASSERT_EQ(DocumentText(area), plain.Text()) << step.name;
-        EXPECT_EQ(static_cast<std::size_t>(area.document()->characterCount() - 1), plain.Text().size()) << step.name;
+        step.act(trace);
+        ASSERT_EQ(area.Text(), trace.Text()) << step.name;
+        EXPECT_EQ(static_cast<std::size_t>(area.document()->characterCount() - 1), trace.Text().size()) << step.name;
     }
-    viaArea.SetView(nullptr);
+}
+
+// Bytes traced on the window's thread do not touch the document until its
+// events are served; then all of them make one edit.
+TEST(TraceTextArea, ManyBytesMakeOneEdit) {
+    TraceTextArea area;
+    LinkTrace trace;
+    trace.SetView(&area);
+    area.CatchUp();
+    const long before = area.Edits();
+    for (int i = 0; i < 5000; ++i) trace.AppendSent(static_cast<uint8_t>(i));
+    EXPECT_EQ(area.Edits(), before);
+    ASSERT_TRUE(ixen_testing::WaitUntil([&] {
+        QApplication::processEvents();
+        return area.Edits() > before;
+    }));
+    QApplication::processEvents();
+    EXPECT_EQ(area.Edits(), before + 1);
+    EXPECT_EQ(TraceTextArea::FromDocument(area.toPlainText()), trace.Text());
+}
+
+// A sequence on the window's thread shows its closed transactions as it goes,
+// but edits the document at most once per frame; a commit that changed nothing
+// edits nothing.
+TEST(TraceTextArea, ClosedTransactionsShowAtMostOncePerFrame) {
+    TraceTextArea area;
+    area.resize(400, 200);
+    area.show();
+    LinkTrace trace;
+    trace.SetView(&area);
+    area.CatchUp();
+    const long before = area.Edits();
+    const auto start = std::chrono::steady_clock::now();
+    TraceTransactions(trace, 2000);
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+    const long edits = area.Edits() - before;
+    EXPECT_LE(edits, elapsed / TraceTextArea::kFrame + 1);
+
+    area.CatchUp();
+    const long settled = area.Edits();
+    trace.CommitTrace();
+    trace.CommitTrace();
+    QApplication::processEvents();
+    EXPECT_FALSE(area.CatchUp());
+    EXPECT_EQ(area.Edits(), settled);
 }
 
 TEST(TraceTextArea, StaysNearTheTrimLimitAndShowsTheEnd) {
@@ -95,10 +139,10 @@ TEST(TraceTextArea, StaysNearTheTrimLimitAndShowsTheEnd) {
     trace.SetView(&area);
     TraceTransactions(trace, 500);
     const std::size_t length = area.Text().size();
+    EXPECT_EQ(length, trace.Text().size());
     EXPECT_LE(length, LinkTrace::kTrimLimit + 200);
     EXPECT_GE(length, LinkTrace::kTrimLimit - LinkTrace::kTrimSlice);
     ExpectNewestBlockShown(area);
-    trace.SetView(nullptr);
 }
 
 // A line that is not a whole number of pixels, or a height that holds no whole
@@ -118,8 +162,7 @@ TEST(TraceTextArea, ShowsTheNewestLineWhateverTheFontAndHeight) {
             TraceTransactions(trace, 60);
             trace.AppendSent(0x13);
             ExpectNewestBlockShown(area);
-            trace.SetView(nullptr);
-        }
+                }
     }
 }
 
@@ -132,17 +175,19 @@ TEST(TraceTextArea, ALongBlockIsShownFromTheStartOfItsLines) {
     trace.SetView(&area);
     TraceTransactions(trace, 3);
     TraceTransactions(trace, 1, 19, 18);
+    area.CatchUp();
     QApplication::processEvents();
     ASSERT_GT(area.horizontalScrollBar()->maximum(), 0) << "the block is wider than the area";
     ExpectNewestBlockShown(area);
-    trace.SetView(nullptr);
 }
 
 TEST(TraceTextArea, LineEndsAreLinesAndCopyWithoutStandIns) {
     TraceTextArea area;
-    area.SetText("HOST:<0x13>\r\nIXEN:      ");
-    EXPECT_EQ(area.document()->blockCount(), 2);
+    LinkTrace trace;
+    trace.SetView(&area);
+    trace.ShowStatus("HOST:<0x13>", "IXEN:      ");
     EXPECT_EQ(area.Text(), "HOST:<0x13>\r\nIXEN:      ");
+    EXPECT_EQ(area.document()->blockCount(), 2);
     EXPECT_EQ(DocumentText(area), "HOST:<0x13>\r\nIXEN:      ");
     EXPECT_EQ(TraceTextArea::FromDocument(TraceTextArea::ToDocument("a\r\nb")), "a\r\nb");
     QApplication::clipboard()->setText("before");

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -107,13 +108,41 @@ TEST(TraceAcrossThreads, WorkerTracesWhileTheWindowThreadClearsPollsAndWaits) {
     worker.join();
     EXPECT_GT(clears, 0);
 
-    // Every edit reached the document, in order.
-    QApplication::processEvents();
+    // Every change reached the document, in order.
     const std::string text = area.Text();
+    EXPECT_EQ(text, trace.Text());
     EXPECT_EQ(DocumentText(area), text);
     EXPECT_EQ(text.size(), trace.CommittedLength());
     const std::string last = LastBlock(kTransactions - 1).substr(std::string("HOST:").size());
     ASSERT_GE(text.size(), last.size());
     EXPECT_EQ(text.substr(text.size() - last.size()), last);
-    trace.SetView(nullptr);
+}
+
+// A firmware update's stream: one open block of many thousand bytes from the
+// worker while the window's thread serves its events. The document keeps up
+// with a bounded number of edits and characters, and ends as the trace.
+TEST(TraceAcrossThreads, AWorkersEndlessBlockStaysBoundedInTheArea) {
+    const DeadlockWatch watch(std::chrono::seconds(60));
+    TraceTextArea area;
+    LinkTrace trace;
+    trace.SetView(&area);
+    constexpr int kBytes = 60000;
+    std::atomic<bool> finished{false};
+    std::thread worker([&] {
+        for (int i = 0; i < kBytes; ++i) {
+            trace.AppendSent(static_cast<uint8_t>(i));
+            trace.AppendReceived(static_cast<uint8_t>(i + 1));
+        }
+        finished = true;
+    });
+    std::size_t longest = 0;
+    while (!finished.load()) {
+        QApplication::processEvents();
+        longest = std::max(longest, static_cast<std::size_t>(area.document()->characterCount()));
+    }
+    worker.join();
+    EXPECT_EQ(area.Text(), trace.Text());
+    EXPECT_LE(longest, 2 * LinkTrace::kOpenLineLimit + 100);
+    // Far fewer edits than bytes: each edit took every byte since the one before.
+    EXPECT_LT(area.Edits(), kBytes / 10);
 }

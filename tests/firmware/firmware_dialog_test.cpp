@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <algorithm>
 #include <chrono>
 
 #include "../app/scripted_prompter.h"
@@ -12,7 +13,9 @@
 #include "firmware_rig.h"
 #include "vantrel/config/message_texts.h"
 #include "vantrel/firmware/firmware_texts.h"
+#include "vantrel/app/trace_text_area.h"
 #include "vantrel/firmware/firmware_update_dialog.h"
+#include "vantrel/link/link_trace.h"
 
 namespace {
 
@@ -97,6 +100,33 @@ TEST_F(FirmwareDialogTest, TheSameButtonStopsARunningUpdate) {
     EXPECT_TRUE(dialog_.startStopButton->isEnabled());
     EXPECT_TRUE(dialog_.closeButton->isEnabled());
     EXPECT_EQ(commBusy_, 0);
+}
+
+// The stream is one open block in the trace: with the main window's text area
+// attached it stays bounded while the update runs, and Stop still stops it.
+TEST_F(FirmwareDialogTest, WithTheTraceAreaOnALongUpdateStaysBoundedAndStops) {
+    vantrel::TraceTextArea area;
+    area.resize(500, 300);
+    area.show();
+    rig_.link.settings.TraceEnabled = 1;
+    rig_.link.trace.SetView(&area);
+    programFile_ = folder_.Write("firmware.hex", FirmwareText{.dataRecords = 400}.Text());
+    dialog_.show();
+    dialog_.startStopButton->click();
+    std::size_t longest = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (dialog_.bytesText->text().toInt() < 1200 && std::chrono::steady_clock::now() < deadline) {
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+        longest = std::max(longest, static_cast<std::size_t>(area.document()->characterCount()));
+    }
+    ASSERT_GE(dialog_.bytesText->text().toInt(), 1200);
+    dialog_.startStopButton->click();
+    RunToEnd();
+    EXPECT_EQ(prompter_.Texts(), (std::vector<std::string>{texts::kFirmwareInstructions, texts::kUploadFailed,
+                                                            texts::kUpdateCancelled}));
+    EXPECT_LE(longest, vantrel::LinkTrace::kTrimLimit + 200) << "the open block is shown by its newest part";
+    EXPECT_EQ(area.Text(), rig_.link.trace.Text());
+    EXPECT_NE(area.Text().find("<0x3A>"), std::string::npos) << "the stream's characters are traced";
 }
 
 }  // namespace

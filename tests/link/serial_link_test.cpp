@@ -38,12 +38,10 @@ void WaitForQueue(CBoardLink& link, uint32_t count) {
     ixen_testing::WaitUntil([&] { return link.BytesAvailable() >= count; });
 }
 
-class SlowTraceView : public vantrel::StringTraceView {
+class SlowTraceView : public vantrel::ITraceView {
 public:
-    void Replace(std::size_t from, std::size_t length, const std::string& text) override {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        StringTraceView::Replace(from, length, text);
-    }
+    void Attached(vantrel::LinkTrace* /*trace*/) override {}
+    void TraceChanged(bool /*committed*/) override { std::this_thread::sleep_for(std::chrono::milliseconds(1)); }
 };
 
 TEST(SerialLink, ComPortsDefaultToTtySDevicesAndCanBeMapped) {

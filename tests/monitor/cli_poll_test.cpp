@@ -2,6 +2,7 @@
 // output, the workbook, and every way polling ends.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <future>
 #include <regex>
@@ -65,7 +66,7 @@ TEST_F(CliPoll, BadOptionsAreUsageErrorsWithNothingSent) {
         {"--rate", "0"},         {"--rate", "61"},        {"--count", "0"},
         {"--count", "many"},     {"--columns", "Bogus"},  {"--columns", "Out_5V"},  // no column of the log
         {"--columns", "Batt_V,"}, {"--frobnicate", "1"},  {"--rate"},
-        {"--log", std::string(81, 'x')},
+        {"--log", std::string(81, 'x')}, {"--retries", "x"},  {"--retries", "101"},
     };
     for (const auto& options : cases) {
         std::vector<std::string> args = {"--trace", "--simulate", "poll"};
@@ -127,6 +128,64 @@ TEST_F(CliPoll, ABoardThatGoesSilentEndsWithTheRecordsKept) {
     EXPECT_FALSE(run.err.empty());
     const std::string log = Log();
     EXPECT_TRUE(std::regex_match(log, std::regex("Time, Batt_V, \r\n(\\d+, \\d+, \r\n)+"))) << log;
+}
+
+// One corrupted answer in the second poll: its pass is read again and polling
+// goes on, unless no retry is allowed.
+TEST_F(CliPoll, ACorruptedAnswerIsReadAgainUnlessRetriesAreZero) {
+    struct Case {
+        std::vector<std::string> retries;
+        int status;
+        std::size_t records;
+        const char* note;
+    };
+    const Case cases[] = {
+        {{}, 0, 2, "vantrel-cli: 1 read pass repeated"},
+        {{"--retries", "0"}, 1, 1, "Upload Failed"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.note);
+        ixsim::BoardOptions options;
+        // The handshake's answer, the first read's four, then the second read's data byte.
+        options.faults.corruptAt = 1 + 4 + 2;
+        ixsim::PtyBoard board(options);
+        std::vector<std::string> args = {"--com", "1=" + board.Path(), "poll", "--count", "2", "--columns", "Batt_V"};
+        args.insert(args.end(), c.retries.begin(), c.retries.end());
+        std::ostringstream out;
+        std::ostringstream err;
+        const int status = cli::RunCli(args, out, err);
+        EXPECT_EQ(status, c.status) << err.str();
+        EXPECT_NE(err.str().find(c.note), std::string::npos) << err.str();
+        const std::string log = Log();
+        EXPECT_EQ(static_cast<std::size_t>(std::count(log.begin(), log.end(), '\n')), 1 + c.records) << log;
+    }
+}
+
+// get reads a value again after a corrupted answer when --retries allows it;
+// without, the value's result 3 is the exit status.
+TEST(CliGet, ACorruptedAnswerIsReadAgainWithRetries) {
+    struct Case {
+        std::vector<std::string> retries;
+        int status;
+        const char* err;
+    };
+    const Case cases[] = {
+        {{"--retries", "2"}, 0, "vantrel-cli: 1 retry used"},
+        {{}, 3, "Batt_V: result 3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.err);
+        ixsim::BoardOptions options;
+        options.faults.corruptAt = 1 + 1;  // after the handshake's answer, the read's first data byte
+        ixsim::PtyBoard board(options);
+        std::vector<std::string> args = {"--com", "1=" + board.Path(), "get", "Batt_V"};
+        args.insert(args.end(), c.retries.begin(), c.retries.end());
+        std::ostringstream out;
+        std::ostringstream err;
+        EXPECT_EQ(cli::RunCli(args, out, err), c.status) << err.str();
+        EXPECT_NE(err.str().find(c.err), std::string::npos) << err.str();
+        EXPECT_EQ(out.str().rfind("Batt_V: ", 0) == 0, c.status == 0) << out.str();
+    }
 }
 
 }  // namespace

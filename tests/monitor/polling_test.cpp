@@ -12,6 +12,7 @@
 #include "vantrel/commands/command_consoles.h"
 #include "vantrel/config/message_texts.h"
 #include "vantrel/monitor/poll_log.h"
+#include "vantrel/monitor/poll_tick.h"
 
 namespace vantrel {
 namespace {
@@ -154,18 +155,85 @@ TEST_F(PollingTest, AFailingReadPassStopsWithoutARecord) {
     EXPECT_TRUE(consoles.smbus.CheckBoxesEnabled());
 }
 
-TEST_F(PollingTest, AWrongChecksumStopsTooWithOneMessage) {
+// A silent serial board fails every read's checksum or acknowledgement: the
+// pass itself goes on, is read again up to three times, and then polling stops
+// with one message and no record.
+TEST_F(PollingTest, AWrongAnswerEveryTimeStopsAfterThreeRetries) {
     Enable(kBattV);
     Enable({ConsoleKind::Other, 1});
     ASSERT_TRUE(polling.Start());
     Ticks(2);
-    // A silent serial board fails every read's checksum: the pass itself goes on.
-    board.result = [](std::size_t) { return 3; };
+    board.result = [](std::size_t n) { return n % 2 == 0 ? 2 : 3; };
     polling.Tick();
     EXPECT_FALSE(polling.Active());
     EXPECT_EQ(messages.shown, std::vector<std::string>{texts::kUploadFailed});
     EXPECT_EQ(Log(), "Time, Batt_V, Main_Volt, \r\n0, 0, 0, \r\n");
-    EXPECT_EQ(board.calls.size(), 3u);  // the Other console was not read
+    EXPECT_EQ(board.calls.size(), 2u + 1u + Polling::kReadRetries) << "the Other console was not read";
+    EXPECT_EQ(polling.RetriesUsed(), Polling::kReadRetries);
+}
+
+// One corrupted answer in a long run: the pass is read again within the same
+// poll, the record holds the new values, and polling goes on.
+TEST_F(PollingTest, ASingleWrongAnswerIsReadAgainAndPollingGoesOn) {
+    struct Case {
+        const char* name;
+        int failure;
+        std::size_t failingRead;  // among the poll's reads: Batt_V, Main_Volt
+    };
+    for (const Case& c : {Case{"acknowledgement, first console", 2, 0}, Case{"checksum, first console", 3, 0},
+                          Case{"checksum, last console", 3, 1}}) {
+        SCOPED_TRACE(c.name);
+        Enable(kBattV);
+        Enable({ConsoleKind::Other, 1});
+        board.result = nullptr;
+        messages.shown.clear();
+        ASSERT_TRUE(polling.Start());
+        Ticks(2);
+        const std::size_t failing = board.calls.size() + c.failingRead;
+        board.result = [&c, failing](std::size_t n) { return n == failing ? c.failure : 0; };
+        BoardHas(kBattV, 12600);
+        BoardHas({ConsoleKind::Other, 1}, 24000);
+        now += 1;
+        polling.Tick();
+        EXPECT_TRUE(polling.Active());
+        EXPECT_TRUE(messages.shown.empty());
+        EXPECT_EQ(polling.RetriesUsed(), 1);
+        const std::string log = Log();
+        EXPECT_EQ(log.substr(log.rfind("\r\n", log.size() - 3) + 2), "1, 12600, 24000, \r\n");
+        polling.Stop();
+        BoardHas(kBattV, 0);
+        BoardHas({ConsoleKind::Other, 1}, 0);
+        now -= 1;
+    }
+}
+
+// A board that does not answer at all is not asked again.
+TEST_F(PollingTest, NoAnswerStopsAtOnceWithoutRetrying) {
+    Enable(kBattV);
+    ASSERT_TRUE(polling.Start());
+    Ticks(2);
+    const std::size_t before = board.calls.size();
+    board.result = [](std::size_t) { return 1; };
+    polling.Tick();
+    EXPECT_FALSE(polling.Active());
+    EXPECT_EQ(board.calls.size(), before + 1);
+    EXPECT_EQ(polling.RetriesUsed(), 0);
+}
+
+// The record counts the seconds to its tick: a poll whose reads run past the
+// next whole second of the clock does not make the next record repeat it.
+TEST_F(PollingTest, ElapsedSecondsAreThoseOfTheTick) {
+    Enable(kBattV);
+    ASSERT_TRUE(polling.Start());
+    Ticks(1);
+    board.onTransact = [this] { now += 1; };  // each read ends a second later
+    std::vector<std::string> records;
+    polling.onRecord = [&](const std::string& record) { records.push_back(record.substr(0, record.find(','))); };
+    for (int second = 1; second <= 3; ++second) {
+        now = polling.StartTime() + second;
+        polling.Tick();
+    }
+    EXPECT_EQ(records, (std::vector<std::string>{"1", "2", "3"}));
 }
 
 TEST_F(PollingTest, CheckBoxesAreLockedWhilePolling) {
@@ -370,6 +438,19 @@ TEST_F(PollingSpreadsheet, AnAutomationErrorOnARowStopsPollingAndKeepsTheLog) {
     EXPECT_FALSE(polling.Active());
     EXPECT_EQ(messages.shown, std::vector<std::string>{"Error with Excel Automation"});
     EXPECT_EQ(Log(), "Time, BattTemp, Batt_V, Batt_I, \r\n0, 298.1, 12150, -500, \r\n");
+}
+
+// The poll tick is put half way between two seconds of the calendar clock.
+TEST(PollTick, WaitsForTheMiddleOfASecond) {
+    using std::chrono::milliseconds;
+    const struct {
+        int intoSecondMs;
+        int delayMs;
+    } cases[] = {{0, 500}, {250, 250}, {499, 1}, {500, 0}, {501, 999}, {900, 600}, {999, 501}};
+    const std::chrono::system_clock::time_point second{std::chrono::seconds(1'800'000'000)};
+    for (const auto& c : cases) {
+        EXPECT_EQ(DelayToMidSecond(second + milliseconds(c.intoSecondMs)), milliseconds(c.delayMs)) << c.intoSecondMs;
+    }
 }
 
 }  // namespace

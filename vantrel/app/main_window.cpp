@@ -9,6 +9,7 @@
 #include "menu_layout.h"
 #include "trace_area_geometry.h"
 #include "trace_text_area.h"
+#include "vantrel/monitor/poll_tick.h"
 
 namespace vantrel {
 MainWindow::MainWindow(QWidget* parent) : QDialog(parent) {
@@ -59,8 +60,12 @@ QAction* MainWindow::Action(MenuCommand command) const {
 }
 
 void MainWindow::StartPollTimer(int periodMs) {
-    pollTimer_.setTimerType(Qt::CoarseTimer);
+    pollTimer_.setTimerType(Qt::PreciseTimer);
     pollTimer_.start(periodMs);
+    // Started again once, before its first tick, half way between two seconds
+    // of the clock, so that no tick falls on a second the poll log counts.
+    QTimer::singleShot(DelayToMidSecond(std::chrono::system_clock::now()), Qt::PreciseTimer, &pollTimer_,
+                       [this, periodMs] { pollTimer_.start(periodMs); });
 }
 
 void MainWindow::resizeEvent(QResizeEvent* event) {

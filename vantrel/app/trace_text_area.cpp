@@ -7,7 +7,8 @@
 #include <QThread>
 
 #include <algorithm>
-#include <utility>
+
+#include "vantrel/link/link_trace.h"
 
 namespace vantrel {
 namespace {
@@ -31,6 +32,13 @@ TraceTextArea::TraceTextArea(QWidget* parent) : QPlainTextEdit(parent) {
     setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     // Selecting and copying stays possible; typing does not.
     setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    frameTimer_.setSingleShot(true);
+    frameTimer_.setTimerType(Qt::PreciseTimer);
+    connect(&frameTimer_, &QTimer::timeout, this, [this] { CatchUp(); });
+}
+
+TraceTextArea::~TraceTextArea() {
+    if (trace_ != nullptr) trace_->SetView(nullptr);
 }
 
 QString TraceTextArea::ToDocument(const std::string& text) {
@@ -46,94 +54,71 @@ std::string TraceTextArea::FromDocument(const QString& text) {
     return out.toLatin1().toStdString();
 }
 
-void TraceTextArea::Replace(std::size_t from, std::size_t length, const std::string& text) {
-    Hand({Edit::Kind::kReplace, from, length, text});
-}
+void TraceTextArea::Attached(LinkTrace* trace) { trace_ = trace; }
 
-void TraceTextArea::DeleteFirst(std::size_t count) { Hand({Edit::Kind::kDeleteFirst, 0, count, {}}); }
-
-std::string TraceTextArea::Text() const {
-    std::lock_guard lock(mutex_);
-    return text_;
-}
-
-void TraceTextArea::SetText(const std::string& text) { Hand({Edit::Kind::kSetText, 0, 0, text}); }
-
-void TraceTextArea::Repaint() { Hand({Edit::Kind::kRepaint, 0, 0, {}}); }
-
-void TraceTextArea::Hand(Edit edit) {
-    const bool onWindowThread = QThread::currentThread() == thread();
-    {
-        std::lock_guard lock(mutex_);
-        switch (edit.kind) {
-            case Edit::Kind::kReplace:
-                text_.replace(std::min(edit.from, text_.size()), edit.length, edit.text);
-                break;
-            case Edit::Kind::kDeleteFirst: text_.erase(0, edit.length); break;
-            case Edit::Kind::kSetText: text_ = edit.text; break;
-            case Edit::Kind::kRepaint: break;
-        }
-        pending_.push_back(std::move(edit));
-        if (!onWindowThread) {
-            if (applyRequested_) return;
-            applyRequested_ = true;
-        }
+void TraceTextArea::TraceChanged(bool committed) {
+    // A sequence on the window's thread serves no events until it ends: a
+    // closed transaction shows at once when the frame is over.
+    if (committed && QThread::currentThread() == thread() && FrameDue()) {
+        CatchUp();
+        if (isVisible()) viewport()->repaint();
+        return;
     }
-    if (onWindowThread) {
-        ApplyPendingEdits();
-    } else {
-        // Queued, so it returns at once; the window thread picks up every edit
-        // handed over until it gets there. By name, so that the call's event is
-        // Qt's own from creation to end.
-        QMetaObject::invokeMethod(this, "ApplyPendingEdits", Qt::QueuedConnection);
-    }
+    if (catchUpAsked_.exchange(true)) return;
+    // Queued, so it returns at once. By name, so that the call's event is Qt's
+    // own from creation to end.
+    QMetaObject::invokeMethod(this, "CatchUpWhenDue", Qt::QueuedConnection);
 }
 
-void TraceTextArea::ApplyPendingEdits() {
-    std::vector<Edit> edits;
-    {
-        std::lock_guard lock(mutex_);
-        edits.swap(pending_);
-        applyRequested_ = false;
+bool TraceTextArea::FrameDue() const { return std::chrono::steady_clock::now() - lastEdit_ >= kFrame; }
+
+void TraceTextArea::CatchUpWhenDue() {
+    if (FrameDue()) {
+        CatchUp();
+        return;
     }
-    for (const Edit& edit : edits) Apply(edit);
+    if (frameTimer_.isActive()) return;
+    const auto wait = std::chrono::ceil<std::chrono::milliseconds>(lastEdit_ + kFrame - std::chrono::steady_clock::now());
+    frameTimer_.start(std::max(wait, std::chrono::milliseconds(0)));
 }
 
-void TraceTextArea::Apply(const Edit& edit) {
+bool TraceTextArea::CatchUp() {
+    // Cleared first: a change made while this one is taken asks again.
+    catchUpAsked_ = false;
+    frameTimer_.stop();
+    if (trace_ == nullptr) return false;
+    const TraceChanges changes = trace_->TakeChanges();
+    if (!changes.changed) return false;
     QTextDocument* doc = document();
-    const int size = doc->characterCount() - 1;  // without the final paragraph separator
-    switch (edit.kind) {
-        case Edit::Kind::kReplace: {
-            QTextCursor cursor(doc);
-            cursor.setPosition(Clamped(edit.from, size));
-            cursor.setPosition(Clamped(edit.from + edit.length, size), QTextCursor::KeepAnchor);
-            cursor.insertText(ToDocument(edit.text));
-            ShowEditAt(cursor.position());
-            break;
-        }
-        case Edit::Kind::kDeleteFirst: {
-            QTextCursor cursor(doc);
-            cursor.setPosition(Clamped(edit.length, size), QTextCursor::KeepAnchor);
-            cursor.removeSelectedText();
-            break;
-        }
-        case Edit::Kind::kSetText:
-            setPlainText(ToDocument(edit.text));
-            ShowEditAt(document()->characterCount() - 1);
-            break;
-        case Edit::Kind::kRepaint:
-            if (isVisible()) viewport()->repaint();
-            break;
+    QTextCursor cursor(doc);
+    cursor.beginEditBlock();
+    if (changes.removedFront > 0) {
+        cursor.setPosition(Clamped(changes.removedFront, doc->characterCount() - 1), QTextCursor::KeepAnchor);
+        cursor.removeSelectedText();
     }
+    const int size = doc->characterCount() - 1;  // without the final paragraph separator
+    cursor.setPosition(Clamped(changes.from, size));
+    cursor.setPosition(size, QTextCursor::KeepAnchor);
+    cursor.insertText(ToDocument(changes.tail));
+    cursor.endEditBlock();
+    ShowEnd();
+    lastEdit_ = std::chrono::steady_clock::now();
+    ++edits_;
+    return true;
 }
 
-void TraceTextArea::ShowEditAt(int position) {
+std::string TraceTextArea::Text() {
+    CatchUp();
+    return FromDocument(toPlainText());
+}
+
+void TraceTextArea::ShowEnd() {
     QTextCursor caret(document());
-    caret.setPosition(position);
+    caret.movePosition(QTextCursor::End);
     setTextCursor(caret);
     // The open block is the end of the text: there the last line is wholly in
     // view, whatever the font and height leave of the line above it.
-    if (position == document()->characterCount() - 1) verticalScrollBar()->setValue(verticalScrollBar()->maximum());
+    verticalScrollBar()->setValue(verticalScrollBar()->maximum());
     // Lines from their start, where "HOST:" and "IXEN:" say what they are: the
     // caret at the end of a long block would leave only its last bytes in view.
     horizontalScrollBar()->setValue(horizontalScrollBar()->minimum());

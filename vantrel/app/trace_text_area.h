@@ -1,35 +1,45 @@
 #pragma once
 #include <QPlainTextEdit>
+#include <QTimer>
 
-#include <mutex>
+#include <atomic>
+#include <chrono>
 #include <string>
-#include <vector>
 
 #include "vantrel/link/trace_view.h"
 
 namespace vantrel {
 
 // The main window's trace text area: read-only, no word wrap, both scroll bars.
-// As the link trace's view it replaces only the open block at the end, so a long
-// transfer costs in proportion to the bytes it traces. After every edit it shows
-// the newest block from the start of its lines.
+// As the link trace's view it takes what changed at most once per frame: a
+// stream of bytes, from the window's thread or the firmware worker, costs one
+// document edit and one paint per frame, and a notice that changed nothing
+// paints nothing. After every edit it shows the newest block from the start of
+// its lines.
 //
-// Threads: the edits may come from any thread. The window's thread carries them
-// out at once; another thread (the firmware worker) only hands them over and
-// returns, and the window thread carries them out, in order, when it next
-// serves its events. Nobody waits for anybody, so the worker and a window
-// thread that clears the trace or waits for the worker cannot deadlock.
+// Threads: the notices may come from any thread and only ask the window's
+// thread to catch up (one queued call at a time); the window's thread takes the
+// changes from the trace. While the window's thread runs a sequence of
+// transactions without serving its events, a closed transaction shows at
+// once, but at most once per frame.
 class TraceTextArea : public QPlainTextEdit, public ITraceView {
     Q_OBJECT
 public:
-    explicit TraceTextArea(QWidget* parent = nullptr);
+    // The shortest time between two edits of the document.
+    static constexpr std::chrono::milliseconds kFrame{40};
 
-    void Replace(std::size_t from, std::size_t length, const std::string& text) override;
-    void DeleteFirst(std::size_t count) override;
-    // The text as the trace wrote it, including edits still handed over; from any thread.
-    std::string Text() const override;
-    void SetText(const std::string& text) override;
-    void Repaint() override;
+    explicit TraceTextArea(QWidget* parent = nullptr);
+    ~TraceTextArea() override;
+
+    void Attached(LinkTrace* trace) override;
+    void TraceChanged(bool committed) override;
+
+    // Window thread: shows what the trace changed, now. False when nothing had changed.
+    bool CatchUp();
+    // Window thread: the text the area shows, after catching up, with the trace's line ends.
+    std::string Text();
+    // Document edits made so far (each of them one paint at most).
+    long Edits() const { return edits_; }
 
     // The trace's "\r\n" line ends kept at their length: the CR as a zero-width
     // character, so positions in the document are positions in the trace.
@@ -40,26 +50,17 @@ protected:
     QMimeData* createMimeDataFromSelection() const override;
 
 private:
-    struct Edit {
-        enum class Kind { kReplace, kDeleteFirst, kSetText, kRepaint };
-        Kind kind = Kind::kRepaint;
-        std::size_t from = 0;
-        std::size_t length = 0;
-        std::string text;
-    };
+    // Window thread: catches up now, or when the frame is over.
+    Q_INVOKABLE void CatchUpWhenDue();
+    bool FrameDue() const;
+    // Puts the caret at the end and shows the last lines from their start.
+    void ShowEnd();
 
-    // Records the edit, then carries out everything pending on the window
-    // thread, or asks the window thread to do so.
-    void Hand(Edit edit);
-    Q_INVOKABLE void ApplyPendingEdits();
-    void Apply(const Edit& edit);
-    // Puts the caret at position and shows its line from the start.
-    void ShowEditAt(int position);
-
-    mutable std::mutex mutex_;     // guards the three fields below
-    std::string text_;             // the text with every edit handed over applied
-    std::vector<Edit> pending_;    // edits the document has not had yet, oldest first
-    bool applyRequested_ = false;  // an apply event is on its way to the window thread
+    LinkTrace* trace_ = nullptr;              // window thread only
+    std::atomic<bool> catchUpAsked_{false};   // a queued CatchUpWhenDue is on its way
+    QTimer frameTimer_;                       // the rest of the frame, when a catch-up came early
+    std::chrono::steady_clock::time_point lastEdit_{};
+    long edits_ = 0;
 };
 
 }  // namespace vantrel

@@ -29,6 +29,8 @@ bool CliContext::Connect() {
     settings.SelectorAddressing = static_cast<uint16_t>(options.selectorAddressing);
     settings.BoardWriteAddress = options.selectorAddressing == 1 ? 0x14 : 0x12;
     settings.BoardReadAddress = static_cast<uint8_t>(settings.BoardWriteAddress | 1);
+    // Only --trace prints the trace: without it the bytes are not traced at all.
+    settings.TraceEnabled = options.trace ? 1 : 0;
     for (const auto& [port, device] : options.comDevices) link.SetComDevice(port, device);
 
     const int selection = options.portSelection;

@@ -24,16 +24,20 @@ constexpr CliCommand kCommands[] = {
      2, 6, RunEeprom},
     {"reset", "", "processor reset: a new EEPROM content takes effect", 0, 0, RunReset},
     {"flash", "FILE [--yes]", "firmware update: FILE to the board's bootloader (--yes: no Enter)", 1, 2, RunFlash},
-    {"get", "[NAME]..", "print live values by name (none given: every one the firmware offers)", 0, 256, RunGet},
+    {"get", "[NAME].. [--retries N]",
+     "print live values by name (none given: every one the firmware offers); --retries N reads a wrong answer "
+     "again up to N times (default 0)",
+     0, 258, RunGet},
     {"set", "NAME=VALUE..", "write live values in the order given, each checked first", 1, 256, RunSet},
     {"rtc", "read|set ..", "realtime clock: read; set [--current T|now] [--startup T] [--shutdown T] [--delay N]",
      1, 9, RunRtc},
     {"poll", "[OPTIONS]",
      "poll live values every N seconds into the log and standard output: [--rate N] (1..60, default 1), "
      "[--count K] records (default: until SIGINT/SIGTERM), [--columns NAME,..] as get names them (default: the "
-     "flags of ./Vantrel.ini), [--log FILE|-] (default data.txt), [--xlsx FILE] workbook with the chart, [--metrics FILE] metrics for node_exporter after every poll; "
+      "flags of ./Vantrel.ini), [--log FILE|-] (default data.txt), [--xlsx FILE] workbook with the chart, [--metrics FILE] metrics for node_exporter after every poll; "
+      "[--retries N] read passes repeated after a wrong answer before a poll fails (default 3); "
      "exit 1 when a read fails",
-     0, 10, RunPoll},
+     0, 14, RunPoll},
 };
 
 }  // namespace

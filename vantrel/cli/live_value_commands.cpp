@@ -20,6 +20,7 @@ namespace vantrel::cli {
 namespace {
 
 constexpr std::size_t kIdentificationLength = 16;
+constexpr unsigned kMaxRetries = 100;
 
 std::string FirmwareName(FirmwareType firmwareType) {
     switch (firmwareType) {
@@ -211,7 +212,21 @@ std::string UnitsOf(const ConsoleLine& line) {
 
 }  // namespace
 
-int RunGet(CliContext& context, const std::vector<std::string>& arguments) {
+int RunGet(CliContext& context, const std::vector<std::string>& allArguments) {
+    // --retries N, anywhere among the names.
+    std::vector<std::string> arguments;
+    unsigned retries = 0;
+    for (std::size_t i = 0; i < allArguments.size(); ++i) {
+        if (allArguments[i] != "--retries") {
+            arguments.push_back(allArguments[i]);
+            continue;
+        }
+        if (i + 1 >= allArguments.size() || !ParseNumber(allArguments[i + 1], kMaxRetries, retries)) {
+            context.err << "vantrel-cli: --retries takes 0..100\n";
+            return kExitUsage;
+        }
+        ++i;
+    }
     std::vector<std::pair<std::string, ConsoleLineRef>> wanted;
     {
         const ConsoleSession names(context);
@@ -239,8 +254,16 @@ int RunGet(CliContext& context, const std::vector<std::string>& arguments) {
     ConsoleSession session(context);
     int status = 0;
     std::vector<std::pair<std::string, ConsoleLineRef>> read;  // --json
+    unsigned retried = 0;
     for (const auto& [name, ref] : wanted) {
-        const int result = session.consoles.Console(ref.console).ReadLine(ref.line);
+        CommandConsole& console = session.consoles.Console(ref.console);
+        int result = console.ReadLine(ref.line);
+        // A wrong acknowledgement or checksum is read again; no answer at all is not.
+        for (unsigned attempt = 0; attempt < retries && (result == kTransactBadAck || result == kTransactBadChecksum);
+             ++attempt) {
+            ++retried;
+            result = console.ReadLine(ref.line);
+        }
         if (result != 0) {
             ReportLine(context, name, result);
             if (status == 0) status = result;
@@ -254,6 +277,7 @@ int RunGet(CliContext& context, const std::vector<std::string>& arguments) {
         }
     }
     if (context.options.json) context.out << LiveValuesJson(session.consoles, session.identification, read);
+    if (retries > 0) context.err << "vantrel-cli: " << retried << (retried == 1 ? " retry" : " retries") << " used\n";
     return status;
 }
 

@@ -19,6 +19,7 @@
 #include "console_session.h"
 #include "poll_outputs.h"
 #include "vantrel/config/settings_file.h"
+#include "vantrel/monitor/poll_tick.h"
 #include "vantrel/monitor/polling.h"
 #include "vantrel/monitor/workbook/workbook_application.h"
 #include "vantrel/monitor/workbook/xlsx_export.h"
@@ -30,6 +31,7 @@ constexpr const char* kNoLog = "-";
 constexpr auto kTick = std::chrono::seconds(1);
 // How often a wait for the next tick looks whether it was told to stop.
 constexpr auto kStopCheck = std::chrono::milliseconds(50);
+constexpr unsigned kMaxRetries = 100;
 
 // Set by the signal handler, which may run on any thread of the process.
 std::atomic<bool> stopRequested{false};
@@ -68,6 +70,7 @@ struct PollOptions {
     std::string log = Polling::kDefaultLogName;
     std::optional<std::string> xlsx;
     std::optional<std::string> metrics;
+    int retries = Polling::kReadRetries;
 };
 
 std::vector<std::string> SplitNames(const std::string& list) {
@@ -88,7 +91,7 @@ bool ParsePollOptions(CliContext& context, const std::vector<std::string>& argum
     for (std::size_t i = 0; i < arguments.size(); i += 2) {
         const std::string& option = arguments[i];
         if (option != "--rate" && option != "--count" && option != "--columns" && option != "--log" &&
-            option != "--xlsx" && option != "--metrics") {
+            option != "--xlsx" && option != "--metrics" && option != "--retries") {
             context.err << "vantrel-cli: unknown poll option '" << option << "'\n";
             return false;
         }
@@ -110,6 +113,12 @@ bool ParsePollOptions(CliContext& context, const std::vector<std::string>& argum
                 return false;
             }
             options.count = static_cast<long>(number);
+        } else if (option == "--retries") {
+            if (!ParseNumber(value, kMaxRetries, number)) {
+                context.err << "vantrel-cli: --retries takes 0..100, got '" << value << "'\n";
+                return false;
+            }
+            options.retries = static_cast<int>(number);
         } else if (option == "--columns") {
             options.columns = SplitNames(value);
         } else if (option == "--log") {
@@ -204,6 +213,7 @@ int RunPoll(CliContext& context, const std::vector<std::string>& arguments) {
     polling.nameField = options.log == kNoLog ? Polling::kDefaultLogName : options.log;
     polling.logBox = options.log != kNoLog;
     polling.graphBox = options.xlsx.has_value();
+    polling.readRetries = options.retries;
     long records = 0;
     polling.onRecord = [&](const std::string& record) {
         outputs.Record(record);
@@ -214,7 +224,8 @@ int RunPoll(CliContext& context, const std::vector<std::string>& arguments) {
     int status = 0;
     const bool started = polling.Start();
     if (started) {
-        auto nextTick = std::chrono::steady_clock::now() + kTick;
+        // Ticks at absolute times, half way between two seconds of the clock.
+        auto nextTick = std::chrono::steady_clock::now() + DelayToMidSecond(std::chrono::system_clock::now());
         while (polling.Active() && !stopRequested && (!options.count || records < *options.count)) {
             while (!stopRequested && std::chrono::steady_clock::now() < nextTick) {
                 std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(
@@ -233,6 +244,10 @@ int RunPoll(CliContext& context, const std::vector<std::string>& arguments) {
         }
     } else {
         status = 1;
+    }
+    if (polling.RetriesUsed() > 0) {
+        context.err << "vantrel-cli: " << polling.RetriesUsed()
+                    << (polling.RetriesUsed() == 1 ? " read pass repeated" : " read passes repeated") << "\n";
     }
     if (book && started) {
         if (const auto error = workbook::SaveWorkbookXlsx(*book, *options.xlsx)) {

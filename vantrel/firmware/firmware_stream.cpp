@@ -1,5 +1,7 @@
 #include "firmware_stream.h"
 
+#include <sys/prctl.h>
+
 #include "firmware_texts.h"
 #include "program_file.h"
 #include "vantrel/config/message_texts.h"
@@ -12,6 +14,25 @@ namespace {
 constexpr int kCharacterAccepted = 0;
 constexpr int kEndOfProgramming = 2;
 constexpr uint8_t kLineFeed = '\n';
+// The bootloader's 1 ms pauses would otherwise each last up to the default 50 us
+// longer: the kernel may defer a sleeping thread's wake-up by its timer slack.
+constexpr unsigned long kStreamTimerSlackNs = 1;  // 0 would mean the default again
+
+// Lowers the calling thread's timer slack while the stream runs.
+class LowTimerSlack {
+public:
+    LowTimerSlack() : previous_(prctl(PR_GET_TIMERSLACK, 0, 0, 0, 0)) {
+        (void)prctl(PR_SET_TIMERSLACK, kStreamTimerSlackNs, 0, 0, 0);
+    }
+    ~LowTimerSlack() {
+        if (previous_ > 0) (void)prctl(PR_SET_TIMERSLACK, static_cast<unsigned long>(previous_), 0, 0, 0);
+    }
+    LowTimerSlack(const LowTimerSlack&) = delete;
+    LowTimerSlack& operator=(const LowTimerSlack&) = delete;
+
+private:
+    int previous_;
+};
 
 }  // namespace
 
@@ -34,6 +55,7 @@ StreamResult StreamProgramFile(CBoardLink& link, const std::string& path, const 
         result.outcome = StreamOutcome::kFileNotOpened;
         return result;
     }
+    const LowTimerSlack slack;
     if (link.DrainInput() != 0) {
         result.outcome = StreamOutcome::kDrainFailed;
         return result;

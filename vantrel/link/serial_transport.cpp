@@ -12,8 +12,8 @@ namespace {
 constexpr uint8_t kNothingReceived = 0x01;  // what a read that timed out gives
 // Bounds each wait for input so the whole-second limit is looked at often.
 constexpr int kInputWaitSliceMs = 20;
-
-void SleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+// The bootloader's pause before a character goes out and before its answer is taken.
+constexpr auto kBootloaderPause = std::chrono::milliseconds(1);
 
 }  // namespace
 
@@ -41,7 +41,9 @@ BootloaderAnswer SerialTransport::BootloaderStep(uint8_t ch, std::atomic<uint8_t
     constexpr uint8_t kProgrammed = 0xFE;
     if (!bootloaderPort_) return BootloaderAnswer::kAccepted;
     const std::time_t start = std::time(nullptr);
-    SleepMs(1);
+    // Both pauses end at a deadline counted from the byte before them, so the
+    // time spent since (the trace, the progress) is part of the pause, not added to it.
+    std::this_thread::sleep_until(lastAnswerTaken_ + kBootloaderPause);
     WriteByte(ch);
     listener.Sent(ch);
     while (!bootloader::LimitReached(start)) {
@@ -49,8 +51,9 @@ BootloaderAnswer SerialTransport::BootloaderStep(uint8_t ch, std::atomic<uint8_t
             port_.WaitForInput(kInputWaitSliceMs);
             continue;
         }
-        SleepMs(1);
+        std::this_thread::sleep_until(std::chrono::steady_clock::now() + kBootloaderPause);
         const uint8_t c = ReadByte(readTimeoutMs).value_or(kNothingReceived);
+        lastAnswerTaken_ = std::chrono::steady_clock::now();
         listener.Received(c);
         if (c == kApplicationAnswer) return BootloaderAnswer::kRefused;
         if (c == kProgrammed) return BootloaderAnswer::kProgrammed;

@@ -1,4 +1,6 @@
 #pragma once
+#include <chrono>
+
 #include "serial_port.h"
 #include "transport.h"
 
@@ -25,6 +27,8 @@ public:
 private:
     SerialPort port_;
     bool bootloaderPort_ = false;
+    // When the last bootloader answer was taken: the next character's pause counts from there.
+    std::chrono::steady_clock::time_point lastAnswerTaken_{};
 };
 
 }  // namespace vantrel

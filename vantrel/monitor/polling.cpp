@@ -62,6 +62,7 @@ bool Polling::Start() {
         }
     }
     SetBoxesEnabled(false);
+    retriesUsed_ = 0;
     startTime_ = env_.clock();
     env_.pollingActive = 1;
     return true;
@@ -99,31 +100,42 @@ void Polling::Tick() {
     }
     // Another sequence holds the link: the poll waits for the next tick.
     if (env_.CommBusy != 0) return;
-    Poll();
+    // The record counts the seconds to the tick, not to the end of the reads:
+    // ticks a second apart give records a second apart, however long each poll.
+    Poll(env_.clock());
 }
 
-void Polling::Poll() {
+void Polling::Poll(std::time_t tickTime) {
     CommandConsoles& consoles = env_.consoles;
     for (CommandConsole* console : {&consoles.smbus, &consoles.temperature, &consoles.other}) {
-        // A failing pass has shown its own message.
-        if (console->ReadPass() != 0) {
-            Stop();
-            return;
-        }
-        // A pass goes on past a wrong acknowledgement or checksum, as a silent
-        // board gives on every read: its values would be old ones logged as new.
-        if (console->LastReadFailure() != 0) {
-            Stop();
-            env_.prompter.Message(texts::kUploadFailed);
-            return;
-        }
+        if (!ReadConsole(*console)) return;
     }
-    if (graphBox || logBox || onRecord) TakeRecord();
+    if (graphBox || logBox || onRecord) TakeRecord(tickTime);
     tickCounter_ = 1;
 }
 
-void Polling::TakeRecord() {
-    const std::string line = PollRecordLine(env_.consoles, static_cast<long long>(env_.clock() - startTime_));
+bool Polling::ReadConsole(CommandConsole& console) {
+    for (int attempt = 0;; ++attempt) {
+        // A failing pass has shown its own message.
+        if (console.ReadPass() != 0) {
+            Stop();
+            return false;
+        }
+        if (console.LastReadFailure() == 0) return true;
+        // A pass goes on past a wrong acknowledgement or checksum, which leave
+        // their lines' values old: a pass read again gives them all new, and a
+        // poll that cannot does not log old values as new.
+        if (attempt == readRetries) {
+            Stop();
+            env_.prompter.Message(texts::kUploadFailed);
+            return false;
+        }
+        ++retriesUsed_;
+    }
+}
+
+void Polling::TakeRecord(std::time_t tickTime) {
+    const std::string line = PollRecordLine(env_.consoles, static_cast<long long>(tickTime - startTime_));
     if (graphBox && !spreadsheet_.WriteRow(line, env_.consoles.smbus)) {
         Stop();
         env_.prompter.Message(texts::kSpreadsheetAutomationError);

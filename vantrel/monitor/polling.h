@@ -9,6 +9,7 @@
 
 namespace vantrel {
 
+class CommandConsole;
 class CommandConsoles;
 
 // What polling runs with; everything here outlives it.
@@ -46,6 +47,9 @@ public:
     static constexpr int kMinimumRate = 1;
     static constexpr int kMaximumRate = 60;
     static constexpr int kMaximumNameLength = 80;
+    // Repetitions of a console's read pass that met a wrong acknowledgement or
+    // checksum (result 2 or 3) before the poll fails.
+    static constexpr int kReadRetries = 3;
 
     explicit Polling(PollingEnvironment environment);
     ~Polling();  // lets go of the spreadsheet application
@@ -78,13 +82,21 @@ public:
     std::time_t StartTime() const { return startTime_; }
     const SpreadsheetExport& Spreadsheet() const { return spreadsheet_; }
 
+    // Repetitions of a read pass that ended in result 2 or 3, within one poll; a
+    // board that does not answer (result 1) stops polling at once all the same.
+    int readRetries = kReadRetries;
+    // Passes repeated so far in this run of polling.
+    long RetriesUsed() const { return retriesUsed_; }
+
     // Each record as it is taken (its line, with the line end), whether or not
     // a box is on.
     std::function<void(const std::string& record)> onRecord;
 
 private:
-    void Poll();
-    void TakeRecord();
+    void Poll(std::time_t tickTime);
+    // The console's read pass, repeated after results 2 and 3; false when polling must stop.
+    bool ReadConsole(CommandConsole& console);
+    void TakeRecord(std::time_t tickTime);
     void SetBoxesEnabled(bool enabled);
     bool StartSpreadsheet();
 
@@ -93,6 +105,7 @@ private:
     std::string logName_ = kDefaultLogName;
     int tickCounter_ = 0;
     std::time_t startTime_ = 0;
+    long retriesUsed_ = 0;
     IPollingView noView_;
     IPollingView* view_ = &noView_;
 };
