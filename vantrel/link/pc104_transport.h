@@ -28,6 +28,7 @@ public:
     bool Drain(std::chrono::seconds /*limit*/, int /*readTimeoutMs*/, ByteListener& /*listener*/) override {
         return false;
     }
+    bool DiscardUntilQuiet(int quietMs, std::chrono::seconds /*limit*/, ByteListener& /*listener*/) override;
     // Reads the port directly: these bytes are not traced.
     BootloaderAnswer BootloaderStep(uint8_t ch, std::atomic<uint8_t>& sequence, int readTimeoutMs,
                                     ByteListener& listener) override;
