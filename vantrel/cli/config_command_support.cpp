@@ -29,10 +29,14 @@ void TerminalProgress::StepProgress() {
     if (shown_) err_ << "\r" << label_ << " " << done_ << "/" << total_ << std::flush;
 }
 
-BoardSession::BoardSession(CliContext& context, ConfigFields& fields)
-    : transactor(context.link),
+const std::atomic<bool> BoardSession::kNeverStop{false};
+
+BoardSession::BoardSession(CliContext& context, ConfigFields& fields, const std::atomic<bool>& stop)
+    : link(context.link),
+      transactor(link, commands[BoardCommandTable::kEepromAddress], commands[BoardCommandTable::kEepromData], stop),
+      prompter(context.prompter, transactor),
       transfer(transactor, fields, commands),
-      session{transfer, busy, context.prompter} {}
+      session{transfer, busy, prompter} {}
 
 bool LoadConfiguration(CliContext& context, const std::string& path, ConfigFields& fields) {
     const std::string extension = LowerExtension(path);

@@ -9,6 +9,7 @@
 #include "vantrel/config/link_transactor.h"
 #include "vantrel/config/transfer_session.h"
 #include "vantrel/config/update_all.h"
+#include "stop_signals.h"
 
 namespace vantrel::cli {
 
@@ -31,13 +32,41 @@ private:
     int done_ = 0;
 };
 
+// The command line's texts, none once a transfer was stopped on request: the
+// command then says itself what the stop left behind.
+class StopAwarePrompter final : public IPrompter {
+public:
+    StopAwarePrompter(IPrompter& prompter, const StoppableTransactor& board) : prompter_(prompter), board_(board) {}
+    void Message(const std::string& text, const std::string& caption = kAppCaption) override {
+        if (!board_.Stopped()) prompter_.Message(text, caption);
+    }
+    bool AskYesNo(const std::string& text, const std::string& caption = kAppCaption) override {
+        return prompter_.AskYesNo(text, caption);
+    }
+    std::optional<std::string> OpenFile(const std::string& a, const std::string& b) override {
+        return prompter_.OpenFile(a, b);
+    }
+    std::optional<std::string> SaveFile(const std::string& a, const std::string& b) override {
+        return prompter_.SaveFile(a, b);
+    }
+
+private:
+    IPrompter& prompter_;
+    const StoppableTransactor& board_;
+};
+
 // What the EEPROM transfers of one command run with, for one set of fields.
+// A transfer stops before its next transaction once stop is set.
 class BoardSession {
 public:
-    BoardSession(CliContext& context, ConfigFields& fields);
+    BoardSession(CliContext& context, ConfigFields& fields, const std::atomic<bool>& stop = kNeverStop);
 
-    LinkTransactor transactor;
+    static const std::atomic<bool> kNeverStop;
+
+    LinkTransactor link;
     BoardCommandTable commands;
+    StoppableTransactor transactor;
+    StopAwarePrompter prompter;
     int32_t busy = 0;
     EepromTransfer transfer;
     TransferSession session;
