@@ -144,7 +144,9 @@ TEST_P(StallAndReturn, TheLinkFindsItsFeetAgain) {
     ixsim::BoardOptions options;
     options.protocol = 0;
     options.firmwareType = 2;
-    options.pace9600 = true;  // late bytes trickle in, as on a real line
+    // Late bytes trickle in, as on a real serial line. (The PC/104 port is a
+    // register that the next host byte overwrites; nothing trickles there.)
+    options.pace9600 = GetParam() == linktest::Transport::kSerial;
     auto rig = linktest::BoardRig::Simulated(GetParam(), options);
     const auto stall = [&rig](bool stalled) {
         if (rig->ptyBoard) rig->ptyBoard->SetStalled(stalled);

@@ -122,10 +122,12 @@ private:
     void MarkOutOfStep();
     // The handshake as at start: stale input that ends in 0xF0 counts as in step.
     bool HandshakeOnStaleInput();
-    // The handshake after a failure: the line is let go quiet first, and a 0xF0
-    // answer counts only when nothing follows it (it may be a late one).
+    // The handshake after a failure: a 0xF0 answer counts only when the line
+    // stays quiet after it (it may be a late one); any other answer is followed
+    // by a wait for the line to go quiet before the next attempt.
     bool HandshakeOnQuietLine();
-    bool DiscardUntilQuiet();
+    // Discards what arrives until nothing has come for quietMs; true when anything came.
+    bool DiscardUntilQuiet(int quietMs);
 
     // Set by a failed transaction, cleared by the handshake that follows it.
     bool settleNeeded_ = false;

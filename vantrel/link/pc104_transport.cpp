@@ -48,14 +48,6 @@ std::optional<uint8_t> Pc104Transport::ReadByte(int /*timeoutMs*/) {
     return byte;
 }
 
-bool Pc104Transport::DiscardUntilQuiet(int quietMs, std::chrono::seconds /*limit*/, ByteListener& /*listener*/) {
-    // The port holds only the answers to the last host byte, and the next byte
-    // sent replaces them: nothing late can reach a later frame. Waiting lets a
-    // board that is still inside an abandoned frame time it out.
-    SleepMs(quietMs);
-    return false;
-}
-
 BootloaderAnswer Pc104Transport::BootloaderStep(uint8_t ch, std::atomic<uint8_t>& sequence, int /*readTimeoutMs*/,
                                                 ByteListener& /*listener*/) {
     constexpr uint8_t kNothing = 0xFF;

@@ -11,6 +11,9 @@ constexpr uint8_t kFunctionFailed = 0xFE;
 // Stands for an acknowledgement that never came when a failure is judged: not the failure byte.
 constexpr uint8_t kNoAnswer = 0x01;
 constexpr int kHandshakeAttempts = 5;
+// A board still sending (late answers after a stall) keeps its bytes closer
+// together than this; a line quiet for longer after a 0xF0 answer is in step.
+constexpr int kLateByteGapMs = 50;
 // More than any answer holds; a board that keeps talking cannot hold a transaction forever.
 constexpr std::size_t kMaxQueuedAnswer = 256;
 
@@ -50,20 +53,36 @@ bool CBoardLink::HandshakeOnStaleInput() {
     return inStep;
 }
 
-bool CBoardLink::DiscardUntilQuiet() {
-    return Transport().DiscardUntilQuiet(SingleByteTimeoutMs(), std::chrono::seconds(drainTimeLimit.load()), *this);
+bool CBoardLink::DiscardUntilQuiet(int quietMs) {
+    return Transport().DiscardUntilQuiet(quietMs, std::chrono::seconds(drainTimeLimit.load()), *this);
 }
 
 bool CBoardLink::HandshakeOnQuietLine() {
-    (void)DiscardUntilQuiet();
+    if (!Transport().HasInputQueue()) {
+        // Nothing late can arrive without a queue, but a board still inside an
+        // abandoned frame takes each 0xF0 for the frame's next byte until the
+        // frame is complete: enough attempts to finish the longest one.
+        const int attempts = FrameLayout::For(0, FrameLayout::kBlockCommand, 0).Positions() + 1;
+        for (int attempt = 0; attempt < attempts; ++attempt) {
+            WriteByte(kHandshake);
+            if (ReadByte() == kHandshake) return true;
+        }
+        return false;
+    }
     for (int attempt = 0; attempt < kHandshakeAttempts; ++attempt) {
         WriteByte(kHandshake);
         const uint8_t answer = ReadByte();
         // A read that timed out has waited for as long as quiet takes.
         if (bytesTransferred == 0) continue;
-        // Whatever follows the answer is late; so may the answer be.
-        const bool more = DiscardUntilQuiet();
-        if (answer == kHandshake && !more) return true;
+        if (answer != kHandshake) {
+            // Late bytes, or a board inside an abandoned frame: wait until it
+            // has finished or given the frame up.
+            (void)DiscardUntilQuiet(SingleByteTimeoutMs());
+            continue;
+        }
+        // A late byte of an earlier answer may be 0xF0 too: in step only when
+        // nothing follows it.
+        if (!DiscardUntilQuiet(kLateByteGapMs)) return true;
     }
     return false;
 }

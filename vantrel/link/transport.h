@@ -41,8 +41,7 @@ public:
     [[nodiscard]] virtual bool Drain(std::chrono::seconds limit, int readTimeoutMs, ByteListener& listener) = 0;
     // Reads and discards what arrives until nothing has come for quietMs (or
     // limit has passed); true when any byte came. Without an input queue
-    // nothing can be read ahead: it only lets quietMs pass, so that a board
-    // left inside an abandoned frame gives that frame up.
+    // nothing can be read ahead and nothing late arrives: it does nothing.
     [[nodiscard]] virtual bool DiscardUntilQuiet(int quietMs, std::chrono::seconds limit, ByteListener& listener) = 0;
     // Sends one character of a firmware file to the bootloader and reads its
     // answer; sequence is the bootloader's last acknowledgement.
