@@ -121,6 +121,24 @@ TEST_F(CliEepromItems, CapacityIsRefusedWithoutUps18AndNothingIsSent) {
     board->WithBoard([](ixsim::Board& b) { EXPECT_TRUE(b.received.empty()); });
 }
 
+// A file that does not supply every byte the write moves is refused before
+// anything is sent: a firmware program file, a profile cut short.
+TEST_F(CliEepromItems, AFileWithoutTheWholeConfigurationIsNotWritten) {
+    const std::string whole = ProfileText(fileImage);
+    std::size_t at = 0;
+    for (int line = 0; line < 1 + 8; ++line) at = whole.find('\n', at) + 1;
+    WriteBytes(folder.File("cut.psd"), whole.substr(0, at));
+    WriteBytes(folder.File("fw.hex"), ":100000000C9434000C9451000C9451000C94510049\n:00000001FF\n");
+    for (const char* name : {"cut.psd", "fw.hex"}) {
+        const auto board = BoardHolding(former);
+        const CliRun run = Cli({"--com", "1=" + board->Path(), "eeprom", "write", folder.File(name)});
+        EXPECT_EQ(run.status, 1) << name;
+        EXPECT_NE(run.err.find("does not hold the whole configuration"), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find("nothing was written to the board"), std::string::npos) << run.err;
+        board->WithBoard([](ixsim::Board& b) { EXPECT_TRUE(b.received.empty()); });
+    }
+}
+
 // One lost answer byte (answer 17 is a data byte of the first cycle item read)
 // made the board's frame time out and the padded frame could check: never a
 // wrong value with success.

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <iosfwd>
 #include <string>
@@ -74,6 +75,10 @@ public:
 
 // Reads path as File Open does (.psd or .hex) into fields; false after printing why not.
 bool LoadConfiguration(CliContext& context, const std::string& path, ConfigFields& fields);
+// The same for a transfer to the board: a file that does not supply every byte
+// in needed is refused, with what is missing.
+bool LoadConfiguration(CliContext& context, const std::string& path, ConfigFields& fields,
+                       const std::array<bool, 256>& needed);
 // Writes fields as a profile at path (.psd or no extension); 0, or 1 after printing why not.
 int SaveConfiguration(CliContext& context, const std::string& path, const ConfigFields& fields);
 // A path File Save As accepts.

@@ -272,7 +272,7 @@ int Write(CliContext& context, const std::vector<std::string>& arguments) {
     if (!ParseEepromOptions(arguments, true, options)) return Usage(context);
     if (CapacityRefused(context, options)) return kExitUsage;
     ConfigFields fields;
-    if (!LoadConfiguration(context, arguments[1], fields)) return 1;
+    if (!LoadConfiguration(context, arguments[1], fields, WholeTransferBytes(options.Capacities()))) return 1;
     if (!context.Connect()) return kTransactNotSynchronised;
 
     // A signal lets the transaction in flight finish and stops the write there.
