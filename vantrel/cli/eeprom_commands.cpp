@@ -213,8 +213,13 @@ int Verify(CliContext& context, const std::string& path, const EepromImage& befo
     std::vector<uint8_t> pending = AllWords();
     for (int pass = 0; pass <= retries && !pending.empty(); ++pass) {
         if (pass > 0) retried += static_cast<int>(pending.size());
-        const Moving read = ReadWords(context, board, pending, known, pass == 0 ? retries : 0);
+        const Moving read =
+            ReadWords(context, board, pending, known, pass == 0 ? retries : 0, StopSignals::Requested());
         retried += read.retried;
+        if (read.interrupted) {
+            context.err << "vantrel-cli: interrupted while verifying; the whole file was written, not verified\n";
+            return kInterrupted;
+        }
         if (read.status != 0) return read.status;
         pending.clear();
         for (const uint8_t offset : AllWords()) {
