@@ -100,7 +100,7 @@ int main(int argc, char** argv) {
     const std::string profile = (folder / "distinct.psd").string();
     std::ofstream(profile, std::ios::binary) << vantrel::ProfileText(written);
     const EepromImage before = Pattern(0xA3);
-    const EepromImage expected = vantrel::ExpectedAfterWrite(before, written, kUps18);
+    const EepromImage expected = vantrel::ExpectedAfterWrite(before, written, vantrel::CycleCapacities::kLeft);
 
     int verified = 0;
     int wrongAsSuccess = 0;

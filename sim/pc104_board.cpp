@@ -26,8 +26,24 @@ Pc104Board::~Pc104Board() {
   }
 }
 
+void Pc104Board::SetStalled(bool stalled) {
+  std::vector<uint8_t> held;
+  {
+    std::lock_guard<std::mutex> lock(mu_);
+    stalled_ = stalled;
+    if (stalled) return;
+    held.swap(held_);
+  }
+  for (const uint8_t b : held) Out(b);
+}
+
 void Pc104Board::Out(uint8_t b) {
   std::lock_guard<std::mutex> lock(mu_);
+  if (stalled_) {
+    held_.push_back(b);
+    answers_.clear();
+    return;
+  }
   // The port holds one answer at a time: a new host byte replaces whatever the
   // host did not read.
   answers_.clear();
@@ -47,7 +63,7 @@ void Pc104Board::Out(uint8_t b) {
 
 uint8_t Pc104Board::In() {
   std::lock_guard<std::mutex> lock(mu_);
-  if (answers_.empty() || answers_.front().ready > Clock::now()) return 0xFF;
+  if (stalled_ || answers_.empty() || answers_.front().ready > Clock::now()) return 0xFF;
   const uint8_t b = answers_.front().value;
   answers_.pop_front();
   return b;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <deque>
 #include <mutex>
+#include <vector>
 
 #include "sim/board.h"
 
@@ -29,6 +30,10 @@ class Pc104Board {
   void Out(uint8_t b);   // host byte to the board
   uint8_t In();          // next answer byte, 0xFF when none is ready
   bool Pending();        // an answer byte is ready
+  // A stalled board takes host bytes without serving them and has no answer
+  // ready, as a stopped process does; when the stall ends it serves them all
+  // at once, and the port holds the answers to the last of them.
+  void SetStalled(bool stalled);
   // The board itself; lock mutex() around its use while other threads drive Out/In.
   Board& board() { return board_; }
   std::mutex& mutex() { return mu_; }
@@ -41,6 +46,8 @@ class Pc104Board {
   std::mutex mu_;
   Board board_;
   std::deque<Answer> answers_;
+  bool stalled_ = false;
+  std::vector<uint8_t> held_;  // host bytes sent during a stall
   std::chrono::steady_clock::time_point next_{};
 };
 

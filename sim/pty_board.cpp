@@ -104,6 +104,8 @@ void PtyBoard::DumpNow() {
   SaveProfile(opt_.dumpPath, image);
 }
 
+constexpr int kStallPollMs = 5;
+
 constexpr auto kSpinMargin = std::chrono::microseconds(150);
 
 // Waits until t or until Stop; false when stopped.
@@ -144,8 +146,10 @@ void PtyBoard::Serve() {
   std::vector<uint8_t> buf(512);
   while (!stop_) {
     pollfd pfd[2] = {{master_, POLLIN, 0}, {wakeRead_, POLLIN, 0}};
-    const int r = poll(pfd, 2, 50);
+    // While stalled the master is not read, only the stop is waited for.
+    const int r = stalled_ ? poll(&pfd[1], 1, kStallPollMs) : poll(pfd, 2, 50);
     if (stop_) break;
+    if (stalled_) continue;
     if (r < 0) {
       if (errno == EINTR) continue;
       break;

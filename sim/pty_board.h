@@ -35,6 +35,10 @@ class PtyBoard {
   // Runs fn on the board under the serving lock (inspect or change it).
   void WithBoard(const std::function<void(Board&)>& fn);
   void Stop();  // stops and joins the serving thread; idempotent (call from one thread)
+  // A stalled board reads nothing, answers nothing and lets no frame expire,
+  // as a stopped process (SIGSTOP) does; host bytes wait in the terminal and
+  // are served once the stall ends.
+  void SetStalled(bool stalled) { stalled_ = stalled; }
   // Writes the EEPROM to options.dumpPath now (no-op when empty); throws
   // std::runtime_error when the file cannot be written.
   void DumpNow();
@@ -50,6 +54,7 @@ class PtyBoard {
   int wakeRead_ = -1, wakeWrite_ = -1;
   std::string path_;
   std::atomic<bool> stop_{false};
+  std::atomic<bool> stalled_{false};
   std::thread thread_;
 };
 

@@ -135,7 +135,9 @@ TEST_F(CliLiveValues, UsageErrorsSendNothing) {
         const CliRun run = Cli(row.args, standardBoard ? &standard : nullptr);
         EXPECT_EQ(run.status, 64) << row.args.back();
         EXPECT_EQ(run.out, "") << row.args.back();
-        EXPECT_EQ(run.err.substr(0, run.err.find("usage:")), row.message) << row.args.back();
+        // A refused value ends with a pointer to --help, a malformed line with the usage.
+        const std::size_t tail = std::min(run.err.find("usage:"), run.err.find("vantrel-cli: 'vantrel-cli --help'"));
+        EXPECT_EQ(run.err.substr(0, tail), row.message) << row.args.back();
     }
     EXPECT_EQ(BytesReceived(board), 0u);
     EXPECT_EQ(BytesReceived(standard), 0u);

@@ -28,7 +28,6 @@ using testing_support::CliRun;
 using testing_support::TempFolder;
 using testing_support::WriteBytes;
 
-constexpr FirmwareType kUps18 = FirmwareType::UPS18;
 
 // A board whose EEPROM holds a byte pattern of its own, so that words nobody
 // writes are told apart from written ones.
@@ -47,7 +46,7 @@ protected:
 
     // The board must hold the file's moved words and its own pattern everywhere else.
     void ExpectBoardWritten(const EepromImage& eeprom, const std::string& context) const {
-        const EepromImage expected = ExpectedAfterWrite(Pattern(), fileImage, kUps18);
+        const EepromImage expected = ExpectedAfterWrite(Pattern(), fileImage, CycleCapacities::kLeft);
         for (std::size_t i = 0; i < eeprom.size(); ++i) EXPECT_EQ(eeprom[i], expected[i]) << context << " at " << i;
     }
 
@@ -90,9 +89,9 @@ TEST_F(CliEepromFaults, ACorruptedAddressAcknowledgementMovesNothingElse) {
     const int unconfirmed = UnconfirmedCount(run.err);
     EXPECT_GE(unconfirmed, 1) << run.err;
 
-    const EepromImage expected = ExpectedAfterWrite(Pattern(), fileImage, kUps18);
+    const EepromImage expected = ExpectedAfterWrite(Pattern(), fileImage, CycleCapacities::kLeft);
     const EepromImage former = Pattern();
-    const std::array<bool, 256> moved = WholeTransferBytes(kUps18);
+    const std::array<bool, 256> moved = WholeTransferBytes(CycleCapacities::kLeft);
     const EepromImage eeprom = EepromOf(*board);
     int unwritten = 0;
     for (std::size_t i = 0; i < eeprom.size(); i += 2) {
@@ -180,7 +179,7 @@ TEST_F(CliEepromFaults, RetriesCarryVerifiedWritesOverANoisyPc104Bus) {
         const int status = cli::RunEeprom(context, {"write", profile, "--retries", "5", "--verify"});
 
         std::lock_guard<std::mutex> lock(board->mutex());
-        const EepromImage expected = ExpectedAfterWrite(Pattern(), fileImage, kUps18);
+        const EepromImage expected = ExpectedAfterWrite(Pattern(), fileImage, CycleCapacities::kLeft);
         const bool right = board->board().eeprom == expected;
         EXPECT_TRUE(status != 0 || right) << "seed " << seed << ": a wrong EEPROM reported as success";
         EXPECT_EQ(status, 0) << "seed " << seed << ": " << err.str();

@@ -115,7 +115,7 @@ TEST_F(ConfigDataTest, ProfileRoundTrip) {
     record.cycles[2].maxTemperatureRate = 25.37;
     record.cycles[2].maxChargingVoltage = 12.99;
     record.slots[12].words[1] = 0x1111;
-    record.alarmShutdownDelay = 0x2222;  // 0xEA, shared with slot 12 word 1
+    record.alarmShutdownDelay() = 0x2222;  // 0xEA, shared with slot 12 word 1
     record.I2CDevEnDef = 0xF00F;
     const std::string path = folder.File("round.psd");
     ASSERT_EQ(record.ReadWriteProfile(path, 1), 0);
@@ -127,7 +127,7 @@ TEST_F(ConfigDataTest, ProfileRoundTrip) {
     EXPECT_DOUBLE_EQ(back.cycles[2].maxTemperatureRate, 25.3);
     EXPECT_EQ(back.cycles[2].maxChargingVoltage, 12);
     EXPECT_EQ(back.slots[12].words[1], 0x2222);
-    EXPECT_EQ(back.alarmShutdownDelay, 0x2222);
+    EXPECT_EQ(back.alarmShutdownDelay(), 0x2222);
     EXPECT_EQ(back.I2CDevEnDef, 0xF00F);
     EXPECT_TRUE(messages.shown.empty());
     EXPECT_EQ(record.ReadWriteProfile(path, 7), 0);  // other modes do nothing

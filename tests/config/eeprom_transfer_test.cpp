@@ -105,7 +105,7 @@ TEST_F(EepromTransferTest, SetpointsMoveBytePairsAsWordsAndExtrasWithTheirAddres
     EXPECT_EQ(board.eeprom[0x90], fields.primaryTempDevice);
     EXPECT_EQ(board.eeprom[0x91], fields.secondaryTempDevice);
     EXPECT_EQ(board.eeprom[0x94] | board.eeprom[0x95] << 8, fields.I2CDevEnDef & 0xFFFF);
-    EXPECT_EQ(board.eeprom[0xFE] | board.eeprom[0xFF] << 8, fields.timeToRecharge);
+    EXPECT_EQ(board.eeprom[0xFE] | board.eeprom[0xFF] << 8, fields.timeToRecharge());
 }
 
 TEST_F(EepromTransferTest, PrimaryDeviceReadIsSigned) {
@@ -153,8 +153,8 @@ TEST_F(EepromTransferTest, UpsExtrasIgnoreFlagsAndPauseAfterEveryTransaction) {
     EXPECT_EQ(pauses, std::vector<int>(10, 15));
     const int32_t expected[] = {0x1F8, 0x1EA, 0x1EC, 0x1E6, 0x1E8};
     for (std::size_t i = 0; i < 5; ++i) EXPECT_EQ(board.calls[2 * i].data, expected[i]);
-    EXPECT_EQ(board.eeprom[0xEA] | board.eeprom[0xEB] << 8, written.alarmShutdownDelay);
-    EXPECT_EQ(board.eeprom[0xF8] | board.eeprom[0xF9] << 8, written.sdStartupDelay & 0xFFFF);
+    EXPECT_EQ(board.eeprom[0xEA] | board.eeprom[0xEB] << 8, written.alarmShutdownDelay());
+    EXPECT_EQ(board.eeprom[0xF8] | board.eeprom[0xF9] << 8, written.sdStartupDelay() & 0xFFFF);
 
     board.calls.clear();
     board.result = [](std::size_t n, const FakeBoard::Call&) { return n == 3 ? 3 : 0; };

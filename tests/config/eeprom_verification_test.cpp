@@ -8,12 +8,11 @@
 namespace vantrel {
 namespace {
 
-constexpr FirmwareType kStandard = FirmwareType::Standard;
 constexpr FirmwareType kUps18 = FirmwareType::UPS18;
 
-TEST(EepromVerification, AWriteMovesAllButFutureUseCapacityWithoutUps18AndTheUnusedBytes) {
-    const std::array<bool, 256> ups18 = WholeTransferBytes(kUps18);
-    const std::array<bool, 256> standard = WholeTransferBytes(kStandard);
+TEST(EepromVerification, AWriteMovesAllButFutureUseCapacityUnlessAskedAndTheUnusedBytes) {
+    const std::array<bool, 256> ups18 = WholeTransferBytes(CycleCapacities::kMoved);
+    const std::array<bool, 256> standard = WholeTransferBytes(CycleCapacities::kLeft);
     for (std::size_t offset = 0; offset < 256; ++offset) {
         const bool futureUse = offset < 0x80 && offset % 0x20 >= 0x04 && offset % 0x20 <= 0x05;
         const bool capacity = offset < 0x80 && offset % 0x20 >= 0x02 && offset % 0x20 <= 0x03;
@@ -28,7 +27,7 @@ TEST(EepromVerification, AStrayWordAnywhereIsListed) {
     before.fill(0x11);
     EepromImage written;
     written.fill(0x22);
-    const EepromImage expected = ExpectedAfterWrite(before, written, kUps18);
+    const EepromImage expected = ExpectedAfterWrite(before, written, CycleCapacities::kMoved);
     EXPECT_EQ(expected[0x04], 0x11);  // future use keeps what the board held
     EXPECT_EQ(expected[0x06], 0x22);
     EXPECT_EQ(expected[0x96], 0x11);

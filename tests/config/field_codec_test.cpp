@@ -53,7 +53,7 @@ TEST(FieldCodec, EncodesAndDecodesEachKind) {
 
     const FieldDescriptor& counter = *FindField(FieldArea::Extra, 0xE6);
     DecodeField(counter, fields, 0xFFFF);
-    EXPECT_EQ(fields.statusShutDownCounter, 0xFFFF);
+    EXPECT_EQ(fields.statusShutDownCounter(), 0xFFFF);
 }
 
 TEST(FieldCodec, BytePairsMoveAsOneWordFirstByteLow) {

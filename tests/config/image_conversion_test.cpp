@@ -23,7 +23,7 @@ TEST(ImageConversion, FieldsGoLowByteFirst) {
     fields.cycles[1].maxTemperatureRate = 25.37;  // 0x3A
     fields.chargerFlags = 0xBEEF;                 // 0x80
     fields.slots[3].words[1] = 0x1234;            // 0xB4
-    fields.sdStartupDelay = 0x0102;               // 0xF8
+    fields.sdStartupDelay() = 0x0102;               // 0xF8
     EepromImage image;
     ToImage(fields, image);
     EXPECT_EQ(image[0x3A], 0xFD);
@@ -36,16 +36,20 @@ TEST(ImageConversion, FieldsGoLowByteFirst) {
     EXPECT_EQ(image[0xF9], 0x01);
 }
 
-TEST(ImageConversion, ExtraWordsWinOverTheSlotsTheyShare) {
+// An extra word and the slot word whose bytes it occupies are one value: the
+// last change through either view is what the image holds.
+TEST(ImageConversion, ExtraWordsAndTheSlotsTheyShareAreOneValue) {
     ConfigFields fields = DefaultFields();
     fields.slots[11].words[2] = 0x1111;  // 0xE6
-    fields.statusShutDownCounter = 0x2222;
+    fields.statusShutDownCounter() = 0x2222;
+    fields.maxBatteryCapacity() = 0x4444;
     fields.slots[15].words[0] = 0x3333;  // 0xFA
-    fields.maxBatteryCapacity = 0x4444;
     EepromImage image;
     ToImage(fields, image);
     EXPECT_EQ(image[0xE6] | image[0xE7] << 8, 0x2222);
-    EXPECT_EQ(image[0xFA] | image[0xFB] << 8, 0x4444);
+    EXPECT_EQ(fields.slots[11].words[2], 0x2222);
+    EXPECT_EQ(image[0xFA] | image[0xFB] << 8, 0x3333);
+    EXPECT_EQ(fields.maxBatteryCapacity(), 0x3333);
 }
 
 TEST(ImageConversion, SharedBytesGoToBothItems) {
@@ -56,7 +60,7 @@ TEST(ImageConversion, SharedBytesGoToBothItems) {
     ConfigFields fields = DefaultFields();
     FromImage(image, fields);
     EXPECT_EQ(fields.slots[11].words[2], 0x1234);
-    EXPECT_EQ(fields.statusShutDownCounter, 0x1234);
+    EXPECT_EQ(fields.statusShutDownCounter(), 0x1234);
 }
 
 TEST(ImageConversion, OutOfRangeBytesAreCorrected) {

@@ -15,6 +15,7 @@ namespace {
 using testing_support::RecordingMessages;
 using testing_support::TempFolder;
 using testing_support::WriteBytes;
+using ixen_testing::ReadBytes;
 
 class ProfileFilesTest : public testing::Test {
 protected:
@@ -71,6 +72,37 @@ TEST_F(ProfileFilesTest, SaveAsAcceptsPsdOrNoExtension) {
     EXPECT_EQ(SaveProfileAs(record, folder.File("c.txt")), 1);
     EXPECT_EQ(messages.shown, std::vector<std::string>{texts::kMustSaveAsPsd});
     EXPECT_EQ(record.fileTitle, "c");  // the identity is stored before the check
+}
+
+// A firmware program file (no EEPROM records) and a profile cut after 8 of
+// its 16 records still load, but the user is told the configuration was only
+// partly loaded; the bytes the file lacks read as erased.
+TEST_F(ProfileFilesTest, OpenOfAFileWithoutTheWholeConfigurationSaysSo) {
+    record.maxInputPower = 300;
+    ASSERT_EQ(record.ReadWriteProfile(folder.File("whole.psd"), 1), 0);
+    const std::string whole = ReadBytes(folder.File("whole.psd"));
+    std::string cut;
+    std::size_t at = 0;
+    for (int line = 0; line < 1 + 8; ++line) at = whole.find('\n', at) + 1;
+    WriteBytes(folder.File("cut.psd"), whole.substr(0, at));
+    WriteBytes(folder.File("fw.hex"), ":100000000C9434000C9451000C9451000C94510049\n:00000001FF\n");
+
+    const struct {
+        const char* name;
+        const char* firstMissing;
+    } files[] = {{"cut.psd", "(from 0x80)"}, {"fw.hex", "(from 0x00)"}};
+    for (const auto& file : files) {
+        messages.shown.clear();
+        record.maxInputPower = 7;
+        EXPECT_TRUE(OpenProfile(record, folder.File(file.name))) << file.name;
+        ASSERT_EQ(messages.shown.size(), 1u) << file.name;
+        EXPECT_EQ(messages.shown[0].rfind(texts::kPartlyLoaded, 0), 0u) << messages.shown[0];
+        EXPECT_NE(messages.shown[0].find(file.firstMissing), std::string::npos) << messages.shown[0];
+        EXPECT_EQ(record.maxInputPower, 0xFFFF) << file.name;  // 0x86 lies past the cut
+    }
+    messages.shown.clear();
+    EXPECT_TRUE(OpenProfile(record, folder.File("whole.psd")));
+    EXPECT_TRUE(messages.shown.empty());
 }
 
 }  // namespace

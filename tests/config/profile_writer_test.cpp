@@ -141,9 +141,10 @@ TEST(ProfileWriter, SaveThroughADanglingLinkCreatesItsTarget) {
     EXPECT_EQ(ReadBytes(folder.File("sub/target.psd")), kDefaultProfile);
 }
 
-// A save killed part-way leaves its temporary file; the next save to the folder
-// removes such files of processes that no longer run, and nothing else.
-TEST(ProfileWriter, StaleTemporaryFilesAreRemoved) {
+// A save killed part-way leaves its temporary file. The next save leaves it
+// alone: on a shared folder the same name may be another machine's save in
+// progress, whose process number means nothing here. Only its own goes.
+TEST(ProfileWriter, OtherSavesTemporaryFilesAreLeftAlone) {
     const pid_t child = fork();
     if (child == 0) _exit(0);
     ASSERT_GT(child, 0);
@@ -152,16 +153,17 @@ TEST(ProfileWriter, StaleTemporaryFilesAreRemoved) {
     const std::string alive = std::to_string(getppid());
 
     const TempFolder folder;
-    const std::vector<std::string> stale = {".a.psd." + dead + "-0.tmp", ".other.psd." + dead + "-17.tmp"};
-    const std::vector<std::string> kept = {".a.psd." + alive + "-3.tmp", ".notes.tmp", "a.psd." + dead + "-1.tmp",
-                                           ".a.psd.x" + dead + "-1.tmp"};
-    for (const auto& name : stale) WriteBytes(folder.File(name), "partial");
+    const std::vector<std::string> kept = {".a.psd." + dead + "-0.tmp",  ".other.psd." + dead + "-17.tmp",
+                                           ".a.psd." + alive + "-3.tmp", ".notes.tmp",
+                                           "a.psd." + dead + "-1.tmp",   ".a.psd.x" + dead + "-1.tmp"};
     for (const auto& name : kept) WriteBytes(folder.File(name), "keep");
     LinkTrace trace;
     RecordingMessages messages;
     ASSERT_EQ(WriteProfile(folder.File("a.psd"), DefaultImage(), trace, messages), 0);
-    for (const auto& name : stale) EXPECT_FALSE(std::filesystem::exists(folder.File(name))) << name;
     for (const auto& name : kept) EXPECT_TRUE(std::filesystem::exists(folder.File(name))) << name;
+    std::size_t files = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder.Path())) ++files;
+    EXPECT_EQ(files, kept.size() + 1) << "the save's own temporary is gone";
 }
 
 TEST(ProfileWriter, SaveThroughALinkReplacesItsTarget) {

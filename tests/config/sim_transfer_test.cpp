@@ -134,7 +134,7 @@ TEST_F(SimTransferTest, SilentBoardStopsTheTransferAndKeepsWhatMoved) {
             const FieldDescriptor& field = CycleField(3, i);
             EXPECT_EQ(b.eeprom[field.offset] | b.eeprom[field.offset + 1] << 8, 0) << field.name;
         }
-        EXPECT_EQ(b.eeprom[0xF8] | b.eeprom[0xF9] << 8, station.record.sdStartupDelay & 0xFFFF);
+        EXPECT_EQ(b.eeprom[0xF8] | b.eeprom[0xF9] << 8, station.record.sdStartupDelay() & 0xFFFF);
     });
 }
 

@@ -208,9 +208,9 @@ TEST_F(EditorShell, SetpointsWriteThenReadAgainstTheSimulator) {
     EXPECT_EQ(capacity, 5000 & 0xFF);
 
     record.minChargingTemperature = 0;
-    record.maxBatteryCapacity = 0;
+    record.maxBatteryCapacity() = 0;
     view.Button(TableEditor::kReadButton)->click();
-    EXPECT_EQ(record.maxBatteryCapacity, 5000);
+    EXPECT_EQ(record.maxBatteryCapacity(), 5000);
     EXPECT_EQ(view.RowText(6), "273.2");
     EXPECT_EQ(view.Progress()->value(), 1);
     EXPECT_EQ(record.CommBusy, 0);

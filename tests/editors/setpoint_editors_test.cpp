@@ -139,7 +139,7 @@ TEST(TempSensorSelect, StandardFirmwareUsesAllSixteenBoxes) {
 
 TEST(UpsSettings, SavesOnlyItsOwnItems) {
     EditorRig rig(FirmwareType::UPS);
-    rig.record.timeToRecharge = 77;
+    rig.record.timeToRecharge() = 77;
     UpsSettingsEditor editor(rig.context);
     editor.Opened();
     EXPECT_TRUE(editor.RowEnabled(13));
@@ -151,16 +151,18 @@ TEST(UpsSettings, SavesOnlyItsOwnItems) {
     ASSERT_TRUE(editor.Close());
     EXPECT_EQ(rig.record.slots[8].words[0], 11);
     EXPECT_EQ(rig.record.slots[11].words[1], 22);
-    EXPECT_EQ(rig.record.sdStartupDelay, 33);
-    EXPECT_EQ(rig.record.statusShutDownCounter, 44);
-    EXPECT_EQ(rig.record.statusStartUpCounter, 55);
-    EXPECT_EQ(rig.record.timeToRecharge, 77);
-    EXPECT_EQ(rig.record.slots[11].words[2], 0);
+    EXPECT_EQ(rig.record.sdStartupDelay(), 33);
+    EXPECT_EQ(rig.record.statusShutDownCounter(), 44);
+    EXPECT_EQ(rig.record.statusStartUpCounter(), 55);
+    EXPECT_EQ(rig.record.timeToRecharge(), 77);
+    // 0xE6 is the bytes of slot 11 word 2: the record holds one value for both.
+    EXPECT_EQ(rig.record.slots[11].words[2], 44);
+    EXPECT_EQ(rig.record.slots[12].words[0], 55);
 }
 
 TEST(UpsSettings, StandardFirmwareLeavesTheExtraWordsAlone) {
     EditorRig rig(FirmwareType::Standard);
-    rig.record.alarmShutdownDelay = 9;
+    rig.record.alarmShutdownDelay() = 9;
     UpsSettingsEditor editor(rig.context);
     editor.Opened();
     EXPECT_FALSE(editor.RowEnabled(12));
@@ -168,7 +170,7 @@ TEST(UpsSettings, StandardFirmwareLeavesTheExtraWordsAlone) {
     EXPECT_EQ(editor.Text(12), "");  // not loaded
     editor.SetText(12, "500");
     ASSERT_TRUE(editor.Close());
-    EXPECT_EQ(rig.record.alarmShutdownDelay, 9);
+    EXPECT_EQ(rig.record.alarmShutdownDelay(), 9);
 }
 
 TEST(UpsSettings, ReadTakesTheExtraWordsThenElevenCounters) {
@@ -182,7 +184,7 @@ TEST(UpsSettings, ReadTakesTheExtraWordsThenElevenCounters) {
     EXPECT_EQ(rig.DataTransactions(), 5 + 11);
     EXPECT_EQ(editor.Text(12), "42");
     EXPECT_EQ(editor.Text(0), "5");
-    EXPECT_EQ(rig.record.alarmShutdownDelay, 42);
+    EXPECT_EQ(rig.record.alarmShutdownDelay(), 42);
     EXPECT_TRUE(rig.messages.shown.empty());
 }
 

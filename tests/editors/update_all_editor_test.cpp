@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "editor_rig.h"
+#include "sim/pty_board.h"
+#include "vantrel/config/image_conversion.h"
 #include "vantrel/config/message_texts.h"
 #include "vantrel/editors/model/cycle_editor.h"
 #include "vantrel/editors/model/update_all_editor.h"
@@ -45,6 +47,53 @@ TEST(UpdateAllEditor, WriteTakesTheOpenUpsSettingsAndAsksForTheReset) {
     EXPECT_EQ(rig.messages.asked, std::vector<std::string>{std::string(texts::kCpuResetCaption) + ": " +
                                                            texts::kCpuResetQuestion});
     EXPECT_EQ(refreshed, 1);
+}
+
+// The UPS extra words share their bytes with slots 11, 12 and 14, and Update
+// All writes the extra words first and the slots afterwards: a value the user
+// changed in UPS Settings must still be the one the board holds, and the one a
+// saved profile holds.
+TEST(UpdateAllEditor, AUpsSettingsValueSurvivesUpdateAllOnTheSimulatedBoard) {
+    ixsim::PtyBoard board(ixsim::BoardOptions{});
+    ixen_testing::TempFolder folder;
+    CBoardLink link;
+    link.SetComDevice(1, board.Path());
+    ASSERT_EQ(link.Open(1, 9600), 1);
+    CConfigData record(link, folder.File("Vantrel.ini"));
+    testing_support::RecordingMessages messages;
+    LinkEditorContext linked(record, messages);
+    EditorContext& context = linked.context;
+    context.transfer.pause = [](int) {};
+    // What the slot view held before, e.g. from a profile.
+    record.slots[11].words[2] = 1111;  // 0xE6
+    record.slots[12].words[1] = 2222;  // 0xEA
+    record.slots[14].words[2] = 4444;  // 0xF8
+
+    UpsSettingsEditor ups(context);
+    ups.Opened();
+    const struct {
+        int row;
+        const char* text;
+        uint8_t offset;
+        int value;
+    } changes[] = {{UpsSettingsEditor::kFirstExtraRow, "4321", 0xF8, 4321},
+                   {UpsSettingsEditor::kFirstExtraRow + 1, "30", 0xEA, 30},
+                   {UpsSettingsEditor::kFirstExtraRow + 3, "777", 0xE6, 777}};
+    for (const auto& change : changes) ups.SetText(change.row, change.text);
+    UpdateAllEditor updateAll(context);
+    updateAll.openUpsSettings = [&] { return &ups; };
+    updateAll.Opened();
+    ASSERT_EQ(updateAll.Write(), 0) << (messages.shown.empty() ? "" : messages.shown.front());
+
+    EepromImage saved;
+    ToImage(record, saved);
+    for (const auto& change : changes) {
+        board.WithBoard([&](ixsim::Board& b) {
+            EXPECT_EQ(b.eeprom[change.offset] | b.eeprom[change.offset + 1u] << 8, change.value) << change.text;
+        });
+        EXPECT_EQ(record.SlotWordAt(change.offset), change.value) << change.text;
+        EXPECT_EQ(saved[change.offset] | saved[change.offset + 1u] << 8, change.value) << change.text;
+    }
 }
 
 TEST(UpdateAllEditor, AConsolePassRunsOnlyWhenTheConsoleIsOpen) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <fstream>
 #include <string>
@@ -56,6 +57,12 @@ TEST(ProgramFile, RefusesWhatIsNoProgramText) {
     ixen_testing::TempFolder folder;
     EXPECT_EQ(CountProgramFile(folder.File("missing.hex")).status, Status::kNotFound);
     EXPECT_EQ(CountProgramFile(folder.Path().string()).status, Status::kNotFound);  // a directory
+    // A FIFO without a writer would block the open for ever; it is refused at once.
+    const std::string fifo = folder.File("fifo.hex");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_EQ(CountProgramFile(fifo).status, Status::kNotFound);
+    ProgramFileReader reader;
+    EXPECT_FALSE(reader.Open(fifo));
     EXPECT_EQ(CountProgramFile(folder.Write("empty.hex", "")).status, Status::kEmpty);
     EXPECT_EQ(CountProgramFile(folder.Write("image.bin", std::string(":10\0\x7F\xFF", 6))).status, Status::kBinary);
     EXPECT_EQ(CountProgramFile(folder.Write("utf.hex", ":10\xC3\xA9\r\n")).status, Status::kBinary);

@@ -91,13 +91,40 @@ TEST(VantrelCli, WriteThenFailedPortGivesTheTransactionResult) {
 }
 
 TEST(VantrelCli, UsageErrorsExitWith64) {
-    for (const char* arguments : {"", "frobnicate", "read", "read 0x100", "read 0x3F", "write 0x14 70000",
-                                  "--port 9 probe", "--protocol 3 probe", "--com 9=/dev/null probe",
-                                  "--bogus probe", "--port"}) {
+    for (const char* arguments : {"", "frobnicate", "read", "--port 9 probe", "--protocol 3 probe",
+                                  "--com 9=/dev/null probe", "--bogus probe", "--port", "set Charge_Cycle",
+                                  "rtc set --when now", "poll --rate", "profile set a.psd 137"}) {
         const CliRun run = RunCli(arguments);
         EXPECT_EQ(run.status, 64) << arguments;
         EXPECT_NE(run.err.find("usage: vantrel-cli"), std::string::npos) << arguments;
         EXPECT_EQ(run.out, "") << arguments;
+    }
+}
+
+// A value the command refuses gets its message, naming the value, and one line
+// pointing at --help: the usage is for command lines of the wrong shape.
+TEST(VantrelCli, ARefusedValueGetsItsMessageAndNotTheManual) {
+    const struct {
+        const char* arguments;
+        const char* message;
+    } rows[] = {
+        {"set Charging_Current=70000", "Charging_Current=70000: Please enter an integer between 0 and 65535."},
+        {"profile set a.psd 0x89=9", "0x89: Please enter a number between 1 and 4."},
+        {"profile set a.psd 0x97=1", "0x97 names no field"},
+        {"rtc set --delay 70000", "--delay 70000: Please enter an integer between 0 and 65535."},
+        {"poll --rate 0", "--rate takes 1..60, got '0'"},
+        {"read 0x100", "CMD must be a byte (0 to 255 or 0x00 to 0xFF), got '0x100'"},
+        {"read 0x3F", "command 0x3F carries 16 bytes; use 'id'"},
+        {"write 0x14 70000", "WORD must be 0 to 65535 or 0x0000 to 0xFFFF, got '70000'"},
+        {"get Nope", "unknown value 'Nope' (see --help for the names)"},
+    };
+    for (const auto& row : rows) {
+        const CliRun run = RunCli(std::string("--simulate ") + row.arguments);
+        EXPECT_EQ(run.status, 64) << row.arguments;
+        EXPECT_EQ(run.out, "") << row.arguments;
+        EXPECT_EQ(run.err, std::string("vantrel-cli: ") + row.message +
+                               "\nvantrel-cli: 'vantrel-cli --help' lists the commands, options and values\n")
+            << row.arguments;
     }
 }
 

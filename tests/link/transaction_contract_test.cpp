@@ -216,15 +216,21 @@ TEST_P(TransactionContract, WrongAcknowledgementIsFollowedByAHandshake) {
     EXPECT_EQ(rig->link.Transact(0x12, 0xA0, word), vantrel::kTransactOk);
 }
 
-TEST_P(TransactionContract, WrongReadChecksumGives3AndLeavesTheArray) {
+// A wrong checksum may be a late byte of an earlier frame: the next transaction
+// lets the line go quiet and handshakes before its frame.
+TEST_P(TransactionContract, WrongReadChecksumGives3AndTheNextTransactionStartsClean) {
     // Answers: 0 handshake, then x, d0, d1, checksum of the read.
     auto rig = Scripted({{4, 0x00}});
     int32_t word[4] = {0x4321};
     EXPECT_EQ(rig->link.Transact(0x13, 0x15, word), vantrel::kTransactBadChecksum);
     EXPECT_EQ(word[0], 0x4321);
-    EXPECT_EQ(rig->link.resyncNeeded.load(), 0);
+    EXPECT_EQ(rig->link.resyncNeeded.load(), 1);
     EXPECT_EQ(rig->Received(6).size(), 6u);
-    EXPECT_EQ(rig->link.trace.HostLine(), "\r\n\r\nHOST:") << "no handshake after a checksum error";
+    EXPECT_EQ(rig->link.trace.HostLine(), "\r\n\r\nHOST:") << "the handshake waits for the next transaction";
+    EXPECT_EQ(rig->link.Transact(0x13, 0x15, word), vantrel::kTransactOk);
+    const Bytes received = rig->Received(12);
+    EXPECT_EQ(Bytes(received.begin() + 6, received.begin() + 7), Bytes{0xF0});
+    EXPECT_EQ(rig->link.resyncNeeded.load(), 0);
 }
 
 TEST_P(TransactionContract, SilentBoardGives1AndNothingOfTheFrameIsSent) {
@@ -262,7 +268,8 @@ INSTANTIATE_TEST_SUITE_P(Link, TransactionContract, testing::Values(Transport::k
 
 // Serial only: the input queue and the read time-outs.
 
-TEST(SerialTransaction, UnclockedReadOfAnAbsentAnswerReadsAs01) {
+// The missing bytes are traced as the 0x01 a read that timed out gives, and fail the read.
+TEST(SerialTransaction, UnclockedReadOfAnAbsentAnswerFails) {
     linktest::PtyPeer peer;
     peer.Respond([](uint8_t byte) {
         if (byte == 0xF0) return Bytes{0xF0};
@@ -276,8 +283,8 @@ TEST(SerialTransaction, UnclockedReadOfAnAbsentAnswerReadsAs01) {
     link.settings.LinkProtocol = 2;
     ASSERT_EQ(link.Open(1, 9600), 1);
     int32_t word[4] = {};
-    EXPECT_EQ(link.Transact(0x13, 0x14, word), vantrel::kTransactOk);
-    EXPECT_EQ(word[0], 0x0101);
+    EXPECT_EQ(link.Transact(0x13, 0x14, word), vantrel::kTransactBadChecksum);
+    EXPECT_EQ(word[0], 0);
     const std::string text = link.trace.Text();
     const std::string block = "\r\n\r\nHOST:<0x13>      <0x14>            \r\nIXEN:      <0x00>      <0x01><0x01>";
     ASSERT_GE(text.size(), block.size());

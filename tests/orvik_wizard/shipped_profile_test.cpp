@@ -145,7 +145,7 @@ TEST_P(ChemistryDefaultsTest, TheUtilityReadsWhatTheWizardShowed) {
     EXPECT_EQ(Tenths(fields.maxChargingTemperature), std::lround(shown.maxTemperature * 10) + 2731);
     EXPECT_EQ(fields.chargerFlags, 0x43);  // autostart, termination, temperature monitoring
     EXPECT_EQ(fields.minStartupVoltage, shown.cells * chemistry.startupPerCell);
-    EXPECT_EQ(fields.maxBatteryCapacity, std::trunc(shown.capacity * shown.cells * chemistry.nominalPerCell / 10000.0));
+    EXPECT_EQ(fields.maxBatteryCapacity(), std::trunc(shown.capacity * shown.cells * chemistry.nominalPerCell / 10000.0));
 
     const vantrel::CycleRecord& pre = fields.cycles[0];
     EXPECT_EQ(pre.terminationFlags, kTempMin | kTempMax | kVoltageMax | kCycleTime | kTrickleTime);
@@ -190,7 +190,7 @@ TEST_F(ShippedProfileTest, UpsFirmwareAddsTheBatteryLimitsAndCounters) {
     EXPECT_EQ(fields.startUpDelayOrMinCapacity, std::trunc(0.1 * shown.capacity * shown.cells * 3600 / 10000));
     EXPECT_EQ(fields.slots[8].words[0], 2);    // main power shut down debounce
     EXPECT_EQ(fields.slots[8].words[2], 300);  // main power shut down counter
-    EXPECT_EQ(fields.alarmShutdownDelay, 30);
+    EXPECT_EQ(fields.alarmShutdownDelay(), 30);
     EXPECT_EQ(fields.cycles[1].terminationFlags & kEnergy, 0);
 }
 
@@ -267,14 +267,14 @@ vantrel::ConfigFields DistinctFields() {
             fields.slots[static_cast<std::size_t>(s)].words[static_cast<std::size_t>(w)] = 20000 + 100 * s + w;
         }
     }
-    fields.sdStartupDelay = 4321;
-    fields.alarmStartupDelay = 5555;
-    fields.alarmShutdownDelay = 4444;
-    fields.timeToRecharge = 666;
-    fields.statusShutDownCounter = 777;
-    fields.statusStartUpCounter = 888;
-    fields.maxBatteryCapacity = 9999;
-    fields.remainingCapacitySetpoint = 3333;
+    fields.sdStartupDelay() = 4321;
+    fields.alarmStartupDelay() = 5555;
+    fields.alarmShutdownDelay() = 4444;
+    fields.timeToRecharge() = 666;
+    fields.statusShutDownCounter() = 777;
+    fields.statusStartUpCounter() = 888;
+    fields.maxBatteryCapacity() = 9999;
+    fields.remainingCapacitySetpoint() = 3333;
     return fields;
 }
 

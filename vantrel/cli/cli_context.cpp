@@ -58,6 +58,12 @@ void CliContext::EnterSimulatedBootloader() {
     if (simulatedBoard && simulatorBootloader_) simulatorBootloader_(simulatedBoard);
 }
 
+int CliContext::RefuseValue(const std::string& message) {
+    err << "vantrel-cli: " << message << "\n";
+    valueRefused_ = true;
+    return kExitUsage;
+}
+
 void CliContext::ReportLinkProblems() {
     if (!connected_) return;
     if (!link.PortIoError().empty()) err << "vantrel-cli: " << link.PortIoError() << "\n";

@@ -42,6 +42,13 @@ public:
     // Standard error notes about the link after a command: port access, lost device.
     void ReportLinkProblems();
 
+    // A value on a well-formed command line is refused: prints the message
+    // (which names the value) and returns kExitUsage, nothing sent. The run
+    // then ends with one line pointing at --help; the whole usage is only for
+    // command lines of the wrong shape.
+    int RefuseValue(const std::string& message);
+    bool ValueRefused() const { return valueRefused_; }
+
     const CliOptions options;
     std::ostream& out;
     std::ostream& err;
@@ -53,6 +60,7 @@ private:
     SimulatorStart simulator_;
     SimulatorBootloader simulatorBootloader_;
     bool connected_ = false;
+    bool valueRefused_ = false;
 };
 
 }  // namespace vantrel::cli

@@ -9,6 +9,8 @@
 namespace vantrel::cli {
 namespace {
 
+constexpr const char* kSeeHelpText = "vantrel-cli: 'vantrel-cli --help' lists the commands, options and values\n";
+
 int UsageError(std::ostream& err, const std::string& message) {
     err << "vantrel-cli: " << message << "\n" << UsageText();
     return kExitUsage;
@@ -45,7 +47,7 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     CliContext context(std::move(options), out, err, simulator, simulatorBootloader);
     const int status = command->run(context, context.options.arguments);
     if (status == kExitUsage) {
-        err << UsageText();
+        err << (context.ValueRefused() ? kSeeHelpText : UsageText());
         return status;
     }
     context.ReportLinkProblems();

@@ -19,9 +19,10 @@ constexpr CliCommand kCommands[] = {
      "new|check|show FILE, convert IN OUT, diff A B (exit 1: they differ), set FILE OFFSET=VALUE...", 2, 1024,
      RunProfile},
     {"eeprom", "read|write FILE",
-     "the board's EEPROM to or from a profile; [--retries N], write [--verify] [--reset]; "
-     "exit 2 also when items were not confirmed, 1 when --verify finds a difference",
-     2, 6, RunEeprom},
+     "the board's EEPROM to or from a profile, the items Update All moves; [--capacity] also each cycle's "
+     "field 1 (UPS18), [--retries N], write [--verify] [--reset]; exit 2 also when items were not confirmed, "
+     "1 when --verify finds a difference, 4 when SIGINT/SIGTERM stopped a write (the board holds part of the file)",
+     2, 8, RunEeprom},
     {"reset", "", "processor reset: a new EEPROM content takes effect", 0, 0, RunReset},
     {"flash", "FILE [--yes]", "firmware update: FILE to the board's bootloader (--yes: no Enter)", 1, 2, RunFlash},
     {"get", "[NAME].. [--retries N]",

@@ -29,20 +29,34 @@ void TerminalProgress::StepProgress() {
     if (shown_) err_ << "\r" << label_ << " " << done_ << "/" << total_ << std::flush;
 }
 
-BoardSession::BoardSession(CliContext& context, ConfigFields& fields)
-    : transactor(context.link),
+const std::atomic<bool> BoardSession::kNeverStop{false};
+
+BoardSession::BoardSession(CliContext& context, ConfigFields& fields, const std::atomic<bool>& stop)
+    : link(context.link),
+      transactor(link, commands[BoardCommandTable::kEepromAddress], commands[BoardCommandTable::kEepromData], stop),
+      prompter(context.prompter, transactor),
       transfer(transactor, fields, commands),
-      session{transfer, busy, context.prompter} {}
+      session{transfer, busy, prompter} {}
 
 bool LoadConfiguration(CliContext& context, const std::string& path, ConfigFields& fields) {
+    return LoadConfiguration(context, path, fields, std::array<bool, 256>{});
+}
+
+bool LoadConfiguration(CliContext& context, const std::string& path, ConfigFields& fields,
+                       const std::array<bool, 256>& needed) {
     const std::string extension = LowerExtension(path);
     if (extension != "psd" && extension != "hex") {
         context.err << "vantrel-cli: " << texts::kOnlyHexOrPsd << "\n";
         return false;
     }
     EepromImage image;
-    if (const auto failure = ReadConfigurationImage(path, image)) {
+    EepromCoverage supplied{};
+    if (const auto failure = ReadConfigurationImage(path, image, supplied)) {
         context.err << "vantrel-cli: " << *failure << "\n";
+        return false;
+    }
+    if (const auto missing = MissingConfigurationText(path, supplied, needed)) {
+        context.err << "vantrel-cli: " << *missing << "; nothing was written to the board\n";
         return false;
     }
     fields.ResetFields();

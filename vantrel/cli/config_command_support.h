@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <iosfwd>
 #include <string>
@@ -9,6 +10,7 @@
 #include "vantrel/config/link_transactor.h"
 #include "vantrel/config/transfer_session.h"
 #include "vantrel/config/update_all.h"
+#include "stop_signals.h"
 
 namespace vantrel::cli {
 
@@ -31,13 +33,41 @@ private:
     int done_ = 0;
 };
 
+// The command line's texts, none once a transfer was stopped on request: the
+// command then says itself what the stop left behind.
+class StopAwarePrompter final : public IPrompter {
+public:
+    StopAwarePrompter(IPrompter& prompter, const StoppableTransactor& board) : prompter_(prompter), board_(board) {}
+    void Message(const std::string& text, const std::string& caption = kAppCaption) override {
+        if (!board_.Stopped()) prompter_.Message(text, caption);
+    }
+    bool AskYesNo(const std::string& text, const std::string& caption = kAppCaption) override {
+        return prompter_.AskYesNo(text, caption);
+    }
+    std::optional<std::string> OpenFile(const std::string& a, const std::string& b) override {
+        return prompter_.OpenFile(a, b);
+    }
+    std::optional<std::string> SaveFile(const std::string& a, const std::string& b) override {
+        return prompter_.SaveFile(a, b);
+    }
+
+private:
+    IPrompter& prompter_;
+    const StoppableTransactor& board_;
+};
+
 // What the EEPROM transfers of one command run with, for one set of fields.
+// A transfer stops before its next transaction once stop is set.
 class BoardSession {
 public:
-    BoardSession(CliContext& context, ConfigFields& fields);
+    BoardSession(CliContext& context, ConfigFields& fields, const std::atomic<bool>& stop = kNeverStop);
 
-    LinkTransactor transactor;
+    static const std::atomic<bool> kNeverStop;
+
+    LinkTransactor link;
     BoardCommandTable commands;
+    StoppableTransactor transactor;
+    StopAwarePrompter prompter;
     int32_t busy = 0;
     EepromTransfer transfer;
     TransferSession session;
@@ -45,6 +75,10 @@ public:
 
 // Reads path as File Open does (.psd or .hex) into fields; false after printing why not.
 bool LoadConfiguration(CliContext& context, const std::string& path, ConfigFields& fields);
+// The same for a transfer to the board: a file that does not supply every byte
+// in needed is refused, with what is missing.
+bool LoadConfiguration(CliContext& context, const std::string& path, ConfigFields& fields,
+                       const std::array<bool, 256>& needed);
 // Writes fields as a profile at path (.psd or no extension); 0, or 1 after printing why not.
 int SaveConfiguration(CliContext& context, const std::string& path, const ConfigFields& fields);
 // A path File Save As accepts.

@@ -1,4 +1,7 @@
+#include <algorithm>
 #include <array>
+#include <atomic>
+#include <cstdio>
 #include <ostream>
 
 #include "cli_context.h"
@@ -6,6 +9,7 @@
 #include "config_command_support.h"
 #include "config_commands.h"
 #include "json_output.h"
+#include "stop_signals.h"
 #include "vantrel/config/eeprom_verification.h"
 #include "vantrel/config/field_listing.h"
 #include "vantrel/config/image_conversion.h"
@@ -18,19 +22,23 @@ namespace {
 
 constexpr int kNotConfirmed = 2;  // as a transaction result 2: the board did not confirm everything
 constexpr int kDifferent = 1;
+constexpr int kInterrupted = 4;  // SIGINT or SIGTERM stopped a write: the board holds part of the file
 constexpr unsigned kMaxRetries = 100;
 constexpr std::size_t kWordCount = 128;
 
 int Usage(CliContext& context) {
-    context.err << "vantrel-cli: eeprom wants: read FILE [--retries N] | write FILE [--verify] [--reset] "
-                   "[--retries N]\n";
+    context.err << "vantrel-cli: eeprom wants: read FILE [--capacity] [--retries N] | write FILE [--capacity] "
+                   "[--verify] [--reset] [--retries N]\n";
     return kExitUsage;
 }
 
 struct EepromOptions {
     bool verify = false;
     bool reset = false;
-    int retries = 0;  // repetitions of a failed item before it counts as failed
+    bool capacity = false;  // also each cycle's field 1, as the Cycle editors move it
+    int retries = 0;        // repetitions of a failed item before it counts as failed
+
+    CycleCapacities Capacities() const { return capacity ? CycleCapacities::kMoved : CycleCapacities::kLeft; }
 };
 
 // The options after FILE; false for anything the action does not take.
@@ -42,6 +50,8 @@ bool ParseEepromOptions(const std::vector<std::string>& arguments, bool write, E
             options.verify = true;
         } else if (write && option == "--reset") {
             options.reset = true;
+        } else if (option == "--capacity") {
+            options.capacity = true;
         } else if (option == "--retries" && i + 1 < arguments.size() &&
                    ParseNumber(arguments[i + 1], kMaxRetries, retries)) {
             options.retries = static_cast<int>(retries);
@@ -53,7 +63,14 @@ bool ParseEepromOptions(const std::vector<std::string>& arguments, bool write, E
     return true;
 }
 
-int ProgressTotal(CliContext& context, ConfigFields& fields) {
+// Field 1 lives in the cycle blocks of UPS18 firmware only.
+bool CapacityRefused(CliContext& context, const EepromOptions& options) {
+    if (!options.capacity || context.options.firmware() == FirmwareType::UPS18) return false;
+    context.RefuseValue("--capacity moves cycle field 1, which only UPS18 firmware (--firmware 2) uses");
+    return true;
+}
+
+int ProgressTotal(const EepromOptions& options, ConfigFields& fields) {
     BoardCommandTable commands;
     int total = 0;
     for (int cycle = 0; cycle < ConfigFields::kCycleCount; ++cycle) {
@@ -61,7 +78,7 @@ int ProgressTotal(CliContext& context, ConfigFields& fields) {
     }
     total += static_cast<int>(SlotsPlan(fields, 0, ConfigFields::kEepromSlotCount - 1).steps.size());
     total += static_cast<int>(SetpointsPlan(fields, commands).steps.size());
-    return total + (context.options.firmware() == FirmwareType::UPS18 ? ConfigFields::kCycleCount : 0);
+    return total + (options.capacity ? ConfigFields::kCycleCount : 0);
 }
 
 // What a sequence of transfers came to.
@@ -69,9 +86,11 @@ struct Moving {
     int status = 0;       // 0, or the transaction result that stopped the transfer
     int unconfirmed = 0;  // items the board did not confirm
     int retried = 0;      // repetitions of failed items
+    bool interrupted = false;     // stopped on request before its end
+    std::vector<uint8_t> written; // offsets of the words written, in order
 };
 
-// Cycle field 1 of every cycle, each with its own address (UPS18 only).
+// Cycle field 1 of every cycle, each with its own address, as the Cycle editors move it.
 void MoveCapacities(BoardSession& board, ConfigFields& fields, int direction, TerminalProgress& progress,
                     Moving& moving) {
     for (int cycle = 0; cycle < ConfigFields::kCycleCount; ++cycle) {
@@ -90,12 +109,13 @@ void MoveCapacities(BoardSession& board, ConfigFields& fields, int direction, Te
     }
 }
 
-// Update All's read or write, then cycle field 1 of every cycle with UPS18; one
-// warning with the number of every item the board did not confirm.
-Moving MoveBoard(CliContext& context, ConfigFields& fields, bool write, int retries) {
-    BoardSession board(context, fields);
-    board.transfer.retries = retries;
-    TerminalProgress progress(context, write ? "Writing EEPROM" : "Reading EEPROM", ProgressTotal(context, fields));
+// Update All's read or write, then with --capacity cycle field 1 of every
+// cycle; one warning with the number of every item the board did not confirm.
+Moving MoveBoard(CliContext& context, ConfigFields& fields, bool write, const EepromOptions& options,
+                 const std::atomic<bool>& stop = BoardSession::kNeverStop) {
+    BoardSession board(context, fields, stop);
+    board.transfer.retries = options.retries;
+    TerminalProgress progress(context, write ? "Writing EEPROM" : "Reading EEPROM", ProgressTotal(options, fields));
     UpdateAll updateAll(board.session, progress);
     updateAll.showUnconfirmed = false;
     Moving moving;
@@ -104,24 +124,28 @@ Moving MoveBoard(CliContext& context, ConfigFields& fields, bool write, int retr
     }
     moving.unconfirmed = updateAll.Unconfirmed();
     moving.retried = updateAll.Retried();
-    if (moving.status == 0 && context.options.firmware() == FirmwareType::UPS18) {
+    if (moving.status == 0 && options.capacity) {
         MoveCapacities(board, fields, write ? kWrite : kRead, progress, moving);
     }
     if (moving.status == 0 && moving.unconfirmed > 0) board.session.prompter.Message(UnconfirmedItemsText(moving.unconfirmed));
+    moving.interrupted = board.transactor.Stopped();
+    moving.written = board.transactor.Written();
     return moving;
 }
 
 // Reads the given words of the EEPROM into image; known marks each word read.
 Moving ReadWords(CliContext& context, EepromImage& image, const std::vector<uint8_t>& offsets,
-                 std::array<bool, kWordCount>& known, int retries) {
+                 std::array<bool, kWordCount>& known, int retries,
+                 const std::atomic<bool>& stop = BoardSession::kNeverStop) {
     ConfigFields unused;
-    BoardSession board(context, unused);
+    BoardSession board(context, unused, stop);
     board.transfer.retries = retries;
     const bool whole = offsets.size() == kWordCount;
     const TransferPlan plan = whole ? WholeImagePlan(image, kRead) : ImageWordsPlan(image, offsets, kRead);
     const TransferOutcome outcome = board.transfer.Run(plan);
     Moving moving;
     moving.retried = outcome.retried;
+    moving.interrupted = board.transactor.Stopped();
     if (outcome.Stopped()) {
         board.session.prompter.Message(TransferStopText(outcome.stopResult, outcome.functionFailed));
         moving.status = outcome.stopResult;
@@ -151,6 +175,7 @@ void ReportRetries(CliContext& context, const EepromOptions& options, int retrie
 int Read(CliContext& context, const std::vector<std::string>& arguments) {
     EepromOptions options;
     if (!ParseEepromOptions(arguments, false, options)) return Usage(context);
+    if (CapacityRefused(context, options)) return kExitUsage;
     const std::string& path = arguments[1];
     if (!IsProfilePath(path)) {
         context.prompter.Message(texts::kMustSaveAsPsd);
@@ -159,7 +184,7 @@ int Read(CliContext& context, const std::vector<std::string>& arguments) {
     if (!context.Connect()) return kTransactNotSynchronised;
     ConfigFields fields;
     fields.ResetFields();
-    const Moving moving = MoveBoard(context, fields, false, options.retries);
+    const Moving moving = MoveBoard(context, fields, false, options);
     ReportRetries(context, options, moving.retried);
     if (moving.status != 0) return moving.status;
     if (moving.unconfirmed > 0) {
@@ -175,11 +200,12 @@ int Read(CliContext& context, const std::vector<std::string>& arguments) {
 // Words that differ or were not read are read again, up to retries times, so a
 // read spoilt on the line is not taken for a wrong word.
 int Verify(CliContext& context, const std::string& path, const EepromImage& before,
-           const std::array<bool, kWordCount>& knownBefore, const EepromImage& written, int retries, int& retried,
-           EepromOutcome& outcome) {
+           const std::array<bool, kWordCount>& knownBefore, const EepromImage& written, const EepromOptions& options,
+           int& retried, EepromOutcome& outcome) {
     const FirmwareType firmware = context.options.firmware();
-    const EepromImage expected = ExpectedAfterWrite(before, written, firmware);
-    const std::array<bool, 256> moved = WholeTransferBytes(firmware);
+    const int retries = options.retries;
+    const EepromImage expected = ExpectedAfterWrite(before, written, options.Capacities());
+    const std::array<bool, 256> moved = WholeTransferBytes(options.Capacities());
     std::array<bool, kWordCount> verifiable = knownBefore;
     for (std::size_t word = 0; word < kWordCount; ++word) verifiable[word] = verifiable[word] || moved[2 * word];
 
@@ -188,8 +214,13 @@ int Verify(CliContext& context, const std::string& path, const EepromImage& befo
     std::vector<uint8_t> pending = AllWords();
     for (int pass = 0; pass <= retries && !pending.empty(); ++pass) {
         if (pass > 0) retried += static_cast<int>(pending.size());
-        const Moving read = ReadWords(context, board, pending, known, pass == 0 ? retries : 0);
+        const Moving read =
+            ReadWords(context, board, pending, known, pass == 0 ? retries : 0, StopSignals::Requested());
         retried += read.retried;
+        if (read.interrupted) {
+            context.err << "vantrel-cli: interrupted while verifying; the whole file was written, not verified\n";
+            return kInterrupted;
+        }
         if (read.status != 0) return read.status;
         pending.clear();
         for (const uint8_t offset : AllWords()) {
@@ -227,32 +258,58 @@ int Verify(CliContext& context, const std::string& path, const EepromImage& befo
     return 0;
 }
 
+// What a write stopped by a signal left on the board.
+int ReportInterruptedWrite(CliContext& context, const EepromOptions& options, const std::vector<uint8_t>& written) {
+    const std::array<bool, 256> moved = WholeTransferBytes(options.Capacities());
+    const auto total = std::count(moved.begin(), moved.end(), true) / 2;
+    context.err << "vantrel-cli: interrupted; " << written.size() << " of " << total << " EEPROM words were written";
+    if (written.empty()) {
+        context.err << ", the board's EEPROM is unchanged\n";
+        return kInterrupted;
+    }
+    context.err << ":";
+    for (const uint8_t offset : written) {
+        char text[8];
+        std::snprintf(text, sizeof text, " 0x%02X", static_cast<unsigned>(offset));
+        context.err << text;
+    }
+    context.err << "\nvantrel-cli: the board holds a mix of the old and the new configuration, which takes effect "
+                   "at the next reset; write the file again before that\n";
+    return kInterrupted;
+}
+
 int Write(CliContext& context, const std::vector<std::string>& arguments, EepromOutcome& outcome) {
     EepromOptions options;
     if (!ParseEepromOptions(arguments, true, options)) return Usage(context);
+    if (CapacityRefused(context, options)) return kExitUsage;
     ConfigFields fields;
-    if (!LoadConfiguration(context, arguments[1], fields)) return 1;
+    if (!LoadConfiguration(context, arguments[1], fields, WholeTransferBytes(options.Capacities()))) return 1;
     if (!context.Connect()) return kTransactNotSynchronised;
 
+    // A signal lets the transaction in flight finish and stops the write there.
+    const StopSignals signals;
     int retried = 0;
     EepromImage before{};
     std::array<bool, kWordCount> knownBefore{};
     if (options.verify) {
-        const Moving read = ReadWords(context, before, AllWords(), knownBefore, options.retries);
+        const Moving read =
+            ReadWords(context, before, AllWords(), knownBefore, options.retries, StopSignals::Requested());
         retried += read.retried;
+        if (read.interrupted) return ReportInterruptedWrite(context, options, {});
         if (read.status != 0) {
             ReportRetries(context, options, retried);
             return read.status;
         }
     }
 
-    const Moving written = MoveBoard(context, fields, true, options.retries);
+    const Moving written = MoveBoard(context, fields, true, options, StopSignals::Requested());
+    if (written.interrupted) return ReportInterruptedWrite(context, options, written.written);
     retried += written.retried;
     int status = written.status;
     if (status == 0 && options.verify) {
         EepromImage image;
         ToImage(fields, image);
-        status = Verify(context, arguments[1], before, knownBefore, image, options.retries, retried, outcome);
+        status = Verify(context, arguments[1], before, knownBefore, image, options, retried, outcome);
     } else if (status == 0 && written.unconfirmed > 0) {
         status = kNotConfirmed;
     }

@@ -24,11 +24,11 @@ int Report(CliContext& context, int result) {
 bool ParseWordCommand(CliContext& context, const std::string& text, uint8_t& command) {
     unsigned value = 0;
     if (!ParseNumber(text, 0xFF, value)) {
-        context.err << "vantrel-cli: CMD must be a byte (0 to 255 or 0x00 to 0xFF), got '" << text << "'\n";
+        context.RefuseValue("CMD must be a byte (0 to 255 or 0x00 to 0xFF), got '" + text + "'");
         return false;
     }
     if (value == FrameLayout::kBlockCommand) {
-        context.err << "vantrel-cli: command 0x3F carries 16 bytes; use 'id'\n";
+        context.RefuseValue("command 0x3F carries 16 bytes; use 'id'");
         return false;
     }
     command = static_cast<uint8_t>(value);
@@ -79,8 +79,7 @@ int RunWrite(CliContext& context, const std::vector<std::string>& arguments) {
     if (!ParseWordCommand(context, arguments[0], command)) return kExitUsage;
     unsigned value = 0;
     if (!ParseNumber(arguments[1], 0xFFFF, value)) {
-        context.err << "vantrel-cli: WORD must be 0 to 65535 or 0x0000 to 0xFFFF, got '" << arguments[1] << "'\n";
-        return kExitUsage;
+        return context.RefuseValue("WORD must be 0 to 65535 or 0x0000 to 0xFFFF, got '" + arguments[1] + "'");
     }
     if (!context.Connect()) return kTransactNotSynchronised;
     int32_t word[4] = {static_cast<int32_t>(value)};

@@ -37,12 +37,11 @@ std::optional<ConsoleLineRef> ResolveLiveValue(CliContext& context, const Comman
                                                const std::string& name) {
     const auto ref = consoles.Find(name);
     if (!ref) {
-        context.err << "vantrel-cli: unknown value '" << name << "' (see --help for the names)\n";
+        context.RefuseValue("unknown value '" + name + "' (see --help for the names)");
         return std::nullopt;
     }
     if (!CommandConsoles::Offers(*ref, context.options.firmware())) {
-        context.err << "vantrel-cli: " << name << " is not offered by " << FirmwareName(context.options.firmware())
-                    << " firmware\n";
+        context.RefuseValue(name + " is not offered by " + FirmwareName(context.options.firmware()) + " firmware");
         return std::nullopt;
     }
     return ref;
@@ -153,10 +152,7 @@ int RtcSet(CliContext& context, const std::vector<std::string>& arguments) {
         const std::string& value = arguments[i + 1];
         if (option == "--delay") {
             const FieldCheck check = CheckField(FieldRule::Integer(0, 65535), value);
-            if (check.Refused()) {
-                context.err << "vantrel-cli: --delay " << value << ": " << check.message << "\n";
-                return kExitUsage;
-            }
+            if (check.Refused()) return context.RefuseValue("--delay " + value + ": " + check.message);
             delay = static_cast<uint16_t>(*check.value);
             continue;
         }
@@ -171,9 +167,7 @@ int RtcSet(CliContext& context, const std::vector<std::string>& arguments) {
         *target = option == "--current" && value == "now" ? std::optional<int64_t>(std::time(nullptr))
                                                           : ParseLocalTime(value);
         if (!*target) {
-            context.err << "vantrel-cli: " << option << " takes a local time DD/MM/YYYY HH:MM:SS, got '" << value
-                        << "'\n";
-            return kExitUsage;
+            return context.RefuseValue(option + " takes a local time DD/MM/YYYY HH:MM:SS, got '" + value + "'");
         }
     }
     if (!context.Connect()) return kTransactNotSynchronised;
@@ -244,8 +238,7 @@ int RunGet(CliContext& context, const std::vector<std::string>& allArguments) {
             const auto ref = ResolveLiveValue(context, names.consoles, name);
             if (!ref) return kExitUsage;
             if (!names.consoles.Line(*ref).readable) {
-                context.err << "vantrel-cli: " << name << " is written only; its console never reads it\n";
-                return kExitUsage;
+                return context.RefuseValue(name + " is written only; its console never reads it");
             }
             wanted.emplace_back(name, *ref);
         }
@@ -302,13 +295,10 @@ int RunSet(CliContext& context, const std::vector<std::string>& arguments) {
             const auto ref = ResolveLiveValue(context, names.consoles, name);
             if (!ref) return kExitUsage;
             const ConsoleLine& line = names.consoles.Line(*ref);
-            if (!line.writable || line.store == StoreKind::Tenths) {
-                context.err << "vantrel-cli: " << name << " is read-only\n";
-                return kExitUsage;
-            }
+            if (!line.writable || line.store == StoreKind::Tenths) return context.RefuseValue(name + " is read-only");
             const FieldCheck check = CheckScriptValue(line, text);
             if (check.Refused()) {
-                context.err << "vantrel-cli: " << argument << ": " << check.message << "\n";
+                context.RefuseValue(argument + ": " + check.message);
                 refused = true;
                 continue;
             }

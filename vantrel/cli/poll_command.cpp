@@ -103,13 +103,13 @@ bool ParsePollOptions(CliContext& context, const std::vector<std::string>& argum
         unsigned number = 0;
         if (option == "--rate") {
             if (!ParseNumber(value, Polling::kMaximumRate, number) || number < Polling::kMinimumRate) {
-                context.err << "vantrel-cli: --rate takes 1..60, got '" << value << "'\n";
+                context.RefuseValue("--rate takes 1..60, got '" + value + "'");
                 return false;
             }
             options.rate = std::to_string(number);
         } else if (option == "--count") {
             if (!ParseNumber(value, 0x7FFFFFFF, number) || number == 0) {
-                context.err << "vantrel-cli: --count takes a number of records from 1, got '" << value << "'\n";
+                context.RefuseValue("--count takes a number of records from 1, got '" + value + "'");
                 return false;
             }
             options.count = static_cast<long>(number);
@@ -130,7 +130,7 @@ bool ParsePollOptions(CliContext& context, const std::vector<std::string>& argum
         }
     }
     if (options.log != kNoLog && options.log.size() > static_cast<std::size_t>(Polling::kMaximumNameLength)) {
-        context.err << "vantrel-cli: --log takes a name of at most 80 characters\n";
+        context.RefuseValue("--log takes a name of at most 80 characters");
         return false;
     }
     return true;
@@ -144,7 +144,7 @@ std::optional<ConsoleEnableFlags> FlagsOfColumns(CliContext& context, const std:
         if (!ref) return std::nullopt;
         const ConsoleLine& line = session.consoles.Line(*ref);
         if (line.logColumn.empty()) {
-            context.err << "vantrel-cli: " << name << " is no column of the poll log\n";
+            context.RefuseValue(name + " is no column of the poll log");
             return std::nullopt;
         }
         if (ref->console == ConsoleKind::I2c) {

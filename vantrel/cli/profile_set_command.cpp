@@ -62,8 +62,7 @@ std::optional<FieldSetting> CheckPair(CliContext& context, const std::string& pa
     }
     const std::vector<const FieldDescriptor*> fields = FieldsAt(*offset);
     if (fields.empty()) {
-        context.err << "vantrel-cli: " << OffsetText(*offset)
-                    << (InsideAField(*offset) ? " is the middle of a field\n" : " names no field\n");
+        context.RefuseValue(OffsetText(*offset) + (InsideAField(*offset) ? " is the middle of a field" : " names no field"));
         return std::nullopt;
     }
     // A slot word and an extra word at one offset share their word; the extra
@@ -71,7 +70,7 @@ std::optional<FieldSetting> CheckPair(CliContext& context, const std::string& pa
     const FieldDescriptor& field = *fields.back();
     const RowEntry entry = ReadFieldEntry(field, pair.substr(equals + 1));
     if (!entry.Ok()) {
-        context.err << "vantrel-cli: " << OffsetText(*offset) << ": " << entry.message << "\n";
+        context.RefuseValue(OffsetText(*offset) + ": " + entry.message);
         return std::nullopt;
     }
     return FieldSetting{static_cast<uint8_t>(*offset), *entry.value};

@@ -58,11 +58,13 @@ int CConfigData::ReadWriteProfile(const std::string& path, int mode) {
     if (mode != kModeRead) return 0;
 
     EepromImage image;
-    if (const auto failure = ReadConfigurationImage(path, image)) {
+    EepromCoverage supplied{};
+    if (const auto failure = ReadConfigurationImage(path, image, supplied)) {
         Prompter().Message(*failure);
         return 1;
     }
     FromImage(image);
+    lastReadSupplied_ = supplied;
     return 0;
 }
 

@@ -65,6 +65,8 @@ public:
     // reader, anything else by the word-layout reader) and applies it; any other
     // mode does nothing. Returns 0, or 1 after showing the failure.
     int ReadWriteProfile(const std::string& path, int mode);
+    // The bytes the last successful read's file supplied (the others read as erased).
+    const EepromCoverage& LastReadSupplied() const { return lastReadSupplied_; }
 
     // Where texts and questions go; without a prompter texts are dropped and questions answered No.
     void SetPrompter(IPrompter* prompter) { prompter_ = prompter != nullptr ? prompter : &silent_; }
@@ -75,6 +77,7 @@ public:
     void SaveSettings();
 
 private:
+    EepromCoverage lastReadSupplied_{};
     std::string settingsPath_;
     SilentPrompter silent_;
     IPrompter* prompter_ = &silent_;

@@ -4,6 +4,13 @@
 
 namespace vantrel {
 
+int32_t& ConfigFields::SlotWordAt(uint8_t offset) {
+    constexpr int kFirstSlotOffset = 0xA0;
+    constexpr int kSlotBytes = 2 * SlotRecord::kWordCount;
+    const int from = offset - kFirstSlotOffset;
+    return slots[static_cast<std::size_t>(from / kSlotBytes)].words[static_cast<std::size_t>(from % kSlotBytes / 2)];
+}
+
 void ConfigFields::ResetFields() {
     *this = ConfigFields{};
     for (const FieldDescriptor& field : EepromMap()) {

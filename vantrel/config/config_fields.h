@@ -16,10 +16,6 @@ struct ConfigFields {
     static constexpr int kEepromSlotCount = 16;
     static constexpr int kSetpointItemCount = 14;
 
-    // The extra words 0xFA and 0xFC are also console values (32-bit).
-    int32_t maxBatteryCapacity = 0;           // 0xFA, 10 mW h
-    int32_t remainingCapacitySetpoint = 0;    // 0xFC, 10 mW
-
     std::array<CycleRecord, kCycleCount> cycles{};
 
     // Setpoints, in the order the record keeps them.
@@ -48,13 +44,29 @@ struct ConfigFields {
     int32_t maxBatteryCapacityDirection = 0;  // 0xFA
     int32_t timeToRechargeDirection = 0;      // 0xFE
 
-    // Extra words at the top of the map; they share bytes with slots 11 to 15.
-    int32_t sdStartupDelay = 0;               // 0xF8, s
-    uint16_t alarmStartupDelay = 0;           // 0xEC, s
-    uint16_t alarmShutdownDelay = 0;          // 0xEA, s
-    uint16_t timeToRecharge = 0;              // 0xFE, min
-    uint16_t statusShutDownCounter = 0;       // 0xE6, s
-    uint16_t statusStartUpCounter = 0;        // 0xE8, s
+    // The extra words at the top of the map occupy the bytes of slot words:
+    // the record keeps one value for each, held by the slot, so that a change
+    // through either view is seen by the other and no order of transfers can
+    // undo it.
+    int32_t& statusShutDownCounter() { return SlotWordAt(0xE6); }       // s
+    int32_t& statusStartUpCounter() { return SlotWordAt(0xE8); }        // s
+    int32_t& alarmShutdownDelay() { return SlotWordAt(0xEA); }          // s
+    int32_t& alarmStartupDelay() { return SlotWordAt(0xEC); }           // s
+    int32_t& sdStartupDelay() { return SlotWordAt(0xF8); }              // s
+    int32_t& maxBatteryCapacity() { return SlotWordAt(0xFA); }          // 10 mW h, also a console value
+    int32_t& remainingCapacitySetpoint() { return SlotWordAt(0xFC); }   // 10 mW, also a console value
+    int32_t& timeToRecharge() { return SlotWordAt(0xFE); }              // min
+    int32_t statusShutDownCounter() const { return SlotWordAt(0xE6); }
+    int32_t statusStartUpCounter() const { return SlotWordAt(0xE8); }
+    int32_t alarmShutdownDelay() const { return SlotWordAt(0xEA); }
+    int32_t alarmStartupDelay() const { return SlotWordAt(0xEC); }
+    int32_t sdStartupDelay() const { return SlotWordAt(0xF8); }
+    int32_t maxBatteryCapacity() const { return SlotWordAt(0xFA); }
+    int32_t remainingCapacitySetpoint() const { return SlotWordAt(0xFC); }
+    int32_t timeToRecharge() const { return SlotWordAt(0xFE); }
+    // The slot word at an EEPROM offset from 0xA0.
+    int32_t& SlotWordAt(uint8_t offset);
+    int32_t SlotWordAt(uint8_t offset) const { return const_cast<ConfigFields&>(*this).SlotWordAt(offset); }
 
     // Every field 0 except the cycle count (1), every direction flag 0, the
     // address tables filled from the EEPROM map.

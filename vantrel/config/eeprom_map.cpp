@@ -15,6 +15,9 @@ FieldRef RecordMember(ConfigFields& f, const FieldDescriptor&) {
     return &(f.*Member);
 }
 
+// An extra word is the slot word whose bytes it occupies.
+FieldRef SharedSlotWord(ConfigFields& f, const FieldDescriptor& d) { return &f.SlotWordAt(d.offset); }
+
 FieldRef SlotWord(ConfigFields& f, const FieldDescriptor& d) { return &f.slots[static_cast<std::size_t>(d.index)].words[static_cast<std::size_t>(d.item)]; }
 
 DirectionRef CycleDirection(ConfigFields& f, const FieldDescriptor& d) {
@@ -222,21 +225,16 @@ void AddSlots(std::vector<FieldDescriptor>& map) {
 
 void AddExtras(std::vector<FieldDescriptor>& map) {
     using F = ConfigFields;
-    map.push_back(Extra(0xE6, "power supply status command shut down counter", "s",
-                        RecordMember<&F::statusShutDownCounter>, NoDirection));
-    map.push_back(Extra(0xE8, "power supply status command start up counter", "s",
-                        RecordMember<&F::statusStartUpCounter>, NoDirection));
-    map.push_back(Extra(0xEA, "shutdown delay for alarm temperature condition", "s",
-                        RecordMember<&F::alarmShutdownDelay>, NoDirection));
-    map.push_back(Extra(0xEC, "start-up delay for return to normal condition", "s",
-                        RecordMember<&F::alarmStartupDelay>, NoDirection));
-    map.push_back(Extra(0xF8, "SD startup delay", "s", RecordMember<&F::sdStartupDelay>, NoDirection));
-    map.push_back(Extra(0xFA, "maximum battery capacity", "10 mW h", RecordMember<&F::maxBatteryCapacity>,
+    map.push_back(Extra(0xE6, "power supply status command shut down counter", "s", SharedSlotWord, NoDirection));
+    map.push_back(Extra(0xE8, "power supply status command start up counter", "s", SharedSlotWord, NoDirection));
+    map.push_back(Extra(0xEA, "shutdown delay for alarm temperature condition", "s", SharedSlotWord, NoDirection));
+    map.push_back(Extra(0xEC, "start-up delay for return to normal condition", "s", SharedSlotWord, NoDirection));
+    map.push_back(Extra(0xF8, "SD startup delay", "s", SharedSlotWord, NoDirection));
+    map.push_back(Extra(0xFA, "maximum battery capacity", "10 mW h", SharedSlotWord,
                         RecordDirection<&F::maxBatteryCapacityDirection>));
-    map.push_back(Extra(0xFC, "remaining battery capacity setpoint", "10 mW",
-                        RecordMember<&F::remainingCapacitySetpoint>,
+    map.push_back(Extra(0xFC, "remaining battery capacity setpoint", "10 mW", SharedSlotWord,
                         RecordDirection<&F::remainingCapacityDirection>));
-    map.push_back(Extra(0xFE, "battery time to recharge", "min", RecordMember<&F::timeToRecharge>,
+    map.push_back(Extra(0xFE, "battery time to recharge", "min", SharedSlotWord,
                         RecordDirection<&F::timeToRechargeDirection>));
 }
 

@@ -5,7 +5,7 @@
 #include "transfer_plan.h"
 
 namespace vantrel {
-std::array<bool, 256> WholeTransferBytes(FirmwareType firmwareType) {
+std::array<bool, 256> WholeTransferBytes(CycleCapacities capacities) {
     ConfigFields fields;
     fields.ResetFields();
     const BoardCommandTable commands;
@@ -13,7 +13,7 @@ std::array<bool, 256> WholeTransferBytes(FirmwareType firmwareType) {
     for (int cycle = 0; cycle < ConfigFields::kCycleCount; ++cycle) plan.Append(CyclePlan(fields, cycle));
     plan.Append(SlotsPlan(fields, 0, ConfigFields::kEepromSlotCount - 1));
     plan.Append(SetpointsPlan(fields, commands));
-    if (firmwareType == FirmwareType::UPS18) {
+    if (capacities == CycleCapacities::kMoved) {
         for (int cycle = 0; cycle < ConfigFields::kCycleCount; ++cycle) {
             plan.Append(CycleCapacityPlan(fields, cycle, true));
         }
@@ -28,8 +28,8 @@ std::array<bool, 256> WholeTransferBytes(FirmwareType firmwareType) {
     return moved;
 }
 
-EepromImage ExpectedAfterWrite(const EepromImage& before, const EepromImage& written, FirmwareType firmwareType) {
-    const std::array<bool, 256> moved = WholeTransferBytes(firmwareType);
+EepromImage ExpectedAfterWrite(const EepromImage& before, const EepromImage& written, CycleCapacities capacities) {
+    const std::array<bool, 256> moved = WholeTransferBytes(capacities);
     EepromImage expected = before;
     for (std::size_t i = 0; i < expected.size(); ++i) {
         if (moved[i]) expected[i] = written[i];

@@ -3,6 +3,7 @@
 namespace vantrel::texts {
 
 inline constexpr const char* kCommunicationsInProgress = "Error - Communications in Progress";
+inline constexpr const char* kPartlyLoaded = "File Read Warning - the configuration was only partly loaded: ";
 inline constexpr const char* kUploadFailed =
     "Upload Failed - Data was not completely sent\n"
     "Ensure device is powered and serial cable attached\n"

@@ -1,6 +1,7 @@
 #include "profile_files.h"
 
 #include "config_data.h"
+#include "configuration_file.h"
 #include "file_names.h"
 #include "message_texts.h"
 
@@ -22,6 +23,14 @@ bool OpenProfile(CConfigData& record, const std::string& path) {
     const bool read = record.ReadWriteProfile(record.filePath, 0) == 0;
     if (!read) record.fileTitle = texts::kUntitled;
     record.loaded = 1;
+    // A file without the whole configuration (a firmware program file, a
+    // profile cut short) still loads, as it always did; the user is told.
+    if (read) {
+        if (const auto missing = MissingConfigurationText(path, record.LastReadSupplied(), RecordBytes())) {
+            record.Prompter().Message(std::string(texts::kPartlyLoaded) + *missing +
+                                      "; they were taken as erased (0xFF)");
+        }
+    }
     return read;
 }
 

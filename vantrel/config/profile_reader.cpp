@@ -56,7 +56,7 @@ std::string UpperHex(unsigned value) {
     return text;
 }
 
-std::optional<RecordFailure> ParseRecord(std::string_view line, EepromImage& image) {
+std::optional<RecordFailure> ParseRecord(std::string_view line, EepromImage& image, EepromCoverage& supplied) {
     if (line.empty() || line.front() != ':') return RecordFailure{kNoColon, {}};
     std::string_view record = line.substr(1);
     const unsigned expected = (0x100 - (GroupSum(record) & 0xFF)) & 0xFF;
@@ -78,7 +78,10 @@ std::optional<RecordFailure> ParseRecord(std::string_view line, EepromImage& ima
         if (record.size() - pos <= 2) return RecordFailure{kDataMissing, {}};
         const auto byte = take(2);
         if (!byte) return RecordFailure{kBadData, {}};
-        if (offset + i <= 0xFF) image[offset + i] = static_cast<uint8_t>(*byte);
+        if (offset + i <= 0xFF) {
+            image[offset + i] = static_cast<uint8_t>(*byte);
+            supplied[offset + i] = true;
+        }
     }
     const auto checksum = take(2);
     if (!checksum) return RecordFailure{kBadChecksumDigits, {}};
@@ -88,7 +91,8 @@ std::optional<RecordFailure> ParseRecord(std::string_view line, EepromImage& ima
     return std::nullopt;
 }
 
-std::optional<std::string> ReadProfileStream(std::istream& in, const std::string& path, EepromImage& image) {
+std::optional<std::string> ReadProfileStream(std::istream& in, const std::string& path, EepromImage& image,
+                                             EepromCoverage& supplied) {
     std::string line;
     if (!NextLine(in, line)) return "File Read Error: " + path + " is empty";
     const auto tooLong = [&path](std::size_t number) {
@@ -103,7 +107,7 @@ std::optional<std::string> ReadProfileStream(std::istream& in, const std::string
     for (std::size_t number = 2; NextLine(in, line); ++number) {
         if (line.size() > kLongestLine) return tooLong(number);
         if (line.size() < kShortestRecord) continue;
-        if (const auto failure = ParseRecord(line, image)) {
+        if (const auto failure = ParseRecord(line, image, supplied)) {
             return failure->text + " on line " + std::to_string(number) + " of " + path + ".";
         }
     }
@@ -112,15 +116,26 @@ std::optional<std::string> ReadProfileStream(std::istream& in, const std::string
 
 }  // namespace
 
-std::optional<std::string> ReadProfileText(std::string_view text, const std::string& path, EepromImage& image) {
+std::optional<std::string> ReadProfileText(std::string_view text, const std::string& path, EepromImage& image,
+                                           EepromCoverage& supplied) {
     std::istringstream in{std::string(text)};
-    return ReadProfileStream(in, path, image);
+    return ReadProfileStream(in, path, image, supplied);
+}
+
+std::optional<std::string> ReadProfileText(std::string_view text, const std::string& path, EepromImage& image) {
+    EepromCoverage supplied{};
+    return ReadProfileText(text, path, image, supplied);
+}
+
+std::optional<std::string> ReadProfileFile(const std::string& path, EepromImage& image, EepromCoverage& supplied) {
+    const FileRead read = ReadRegularFile(path, kLargestProfile);
+    if (read.problem != ReadProblem::None) return "File Read Error: " + ReadProblemText(read, path, kLargestProfile);
+    return ReadProfileText(read.content, path, image, supplied);
 }
 
 std::optional<std::string> ReadProfileFile(const std::string& path, EepromImage& image) {
-    const FileRead read = ReadRegularFile(path, kLargestProfile);
-    if (read.problem != ReadProblem::None) return "File Read Error: " + ReadProblemText(read, path, kLargestProfile);
-    return ReadProfileText(read.content, path, image);
+    EepromCoverage supplied{};
+    return ReadProfileFile(path, image, supplied);
 }
 
 }  // namespace vantrel

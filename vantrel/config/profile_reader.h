@@ -16,4 +16,9 @@ std::optional<std::string> ReadProfileText(std::string_view text, const std::str
 // The same for a file; a file that cannot be opened fails with a text naming it.
 std::optional<std::string> ReadProfileFile(const std::string& path, EepromImage& image);
 
+// The same, also marking in supplied each byte the file gave.
+std::optional<std::string> ReadProfileText(std::string_view text, const std::string& path, EepromImage& image,
+                                           EepromCoverage& supplied);
+std::optional<std::string> ReadProfileFile(const std::string& path, EepromImage& image, EepromCoverage& supplied);
+
 }  // namespace vantrel

@@ -1,8 +1,6 @@
 #include "replacing_file.h"
 
-#include <dirent.h>
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -51,35 +49,6 @@ int FinalTarget(const std::string& path, std::string& target) {
 
 std::atomic<unsigned> tempCounter{0};
 
-bool AllDigits(std::string_view text) {
-    return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
-}
-
-// ".NAME.PID-N.tmp": the process id of the writer, or 0 for other names.
-pid_t TemporaryWriter(std::string_view name) {
-    if (name.size() < 2 || name.front() != '.' || !name.ends_with(kTempSuffix)) return 0;
-    name.remove_suffix(kTempSuffix.size());
-    const std::size_t dot = name.find_last_of('.');
-    if (dot == std::string_view::npos || dot < 2) return 0;
-    const std::string_view tag = name.substr(dot + 1);
-    const std::size_t dash = tag.find('-');
-    if (dash == std::string_view::npos || !AllDigits(tag.substr(0, dash)) || !AllDigits(tag.substr(dash + 1))) return 0;
-    if (dash > 9) return 0;
-    return static_cast<pid_t>(std::atoi(std::string(tag.substr(0, dash)).c_str()));
-}
-
-// Removes the temporary files of saves whose process is gone (killed part-way).
-void RemoveStaleTemporaries(const std::string& folder) {
-    DIR* dir = opendir(folder.c_str());
-    if (dir == nullptr) return;
-    while (const dirent* entry = readdir(dir)) {
-        const pid_t writer = TemporaryWriter(entry->d_name);
-        if (writer <= 0 || writer == getpid()) continue;
-        if (kill(writer, 0) == 0 || errno != ESRCH) continue;  // still running, or not ours to judge
-        unlinkat(dirfd(dir), entry->d_name, 0);
-    }
-    closedir(dir);
-}
 
 int WriteAt(int fd, std::string_view bytes, off_t offset) {
     while (!bytes.empty()) {
@@ -160,11 +129,10 @@ int ReplacingFile::Open() {
     if (exists && access(path_.c_str(), W_OK) != 0) return errno;
 
     const std::string folder = FolderOf(path_);
-    RemoveStaleTemporaries(folder);
     // A fresh file gets the usual mode through the umask; a replacement keeps the old mode.
     const std::string stem = folder + "/." + NameOf(path_) + ".";
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::string candidate = stem + std::to_string(getpid()) + "-" + std::to_string(tempCounter++) + ".tmp";
+        const std::string candidate = stem + std::to_string(getpid()) + "-" + std::to_string(tempCounter++) + std::string(kTempSuffix);
         fd_ = open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd_ >= 0) {
             tempPath_ = candidate;

@@ -10,9 +10,10 @@ namespace vantrel {
 //
 // A symbolic link is written through to the file it names (created if missing);
 // the link stays. Something other than a regular file or a folder (a FIFO, a
-// device, a socket) is refused before it is opened. Temporary files left by a
-// save that was killed (".NAME.PID-N.tmp" of a process that no longer runs) are
-// removed by the next save to the folder.
+// device, a socket) is refused before it is opened. A save removes only its
+// own temporary file (".NAME.PID-N.tmp"): one left by a save that was killed is
+// harmless, and on a shared folder a process number says nothing about another
+// machine's save in progress.
 class ReplacingFile {
 public:
     static constexpr int kNotRegularFile = -1;

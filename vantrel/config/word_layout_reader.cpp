@@ -15,6 +15,11 @@ constexpr std::size_t kLargestProgrammingFile = 16 * 1024 * 1024;
 }  // namespace
 
 void ReadWordLayoutText(std::string_view text, EepromImage& image) {
+    EepromCoverage supplied{};
+    ReadWordLayoutText(text, image, supplied);
+}
+
+void ReadWordLayoutText(std::string_view text, EepromImage& image, EepromCoverage& supplied) {
     std::size_t pos = 0;
     auto take = [&](std::size_t count) -> std::optional<std::string_view> {
         if (text.size() - pos < count) return std::nullopt;
@@ -41,19 +46,27 @@ void ReadWordLayoutText(std::string_view text, EepromImage& image) {
             if (!digits) return;
             const auto byte = ParseHex(*digits);
             const unsigned offset = first + i / 2;
-            if (eeprom && i % 2 == 0 && byte && offset <= 0xFF) image[offset] = static_cast<uint8_t>(*byte);
+            if (eeprom && i % 2 == 0 && byte && offset <= 0xFF) {
+                image[offset] = static_cast<uint8_t>(*byte);
+                supplied[offset] = true;
+            }
         }
         if (!take(2)) return;  // checksum, not verified
     }
 }
 
 std::optional<std::string> ReadWordLayoutFile(const std::string& path, EepromImage& image) {
+    EepromCoverage supplied{};
+    return ReadWordLayoutFile(path, image, supplied);
+}
+
+std::optional<std::string> ReadWordLayoutFile(const std::string& path, EepromImage& image, EepromCoverage& supplied) {
     const FileRead read = ReadRegularFile(path, kLargestProgrammingFile);
     if (read.problem == ReadProblem::CannotOpen) return std::string(texts::kFileNotFound);
     if (read.problem != ReadProblem::None) {
         return "File Read Error: " + ReadProblemText(read, path, kLargestProgrammingFile);
     }
-    ReadWordLayoutText(read.content, image);
+    ReadWordLayoutText(read.content, image, supplied);
     return std::nullopt;
 }
 

@@ -20,4 +20,8 @@ void ReadWordLayoutText(std::string_view text, EepromImage& image);
 // programming file is refused.
 std::optional<std::string> ReadWordLayoutFile(const std::string& path, EepromImage& image);
 
+// The same, also marking in supplied each byte the file gave.
+void ReadWordLayoutText(std::string_view text, EepromImage& image, EepromCoverage& supplied);
+std::optional<std::string> ReadWordLayoutFile(const std::string& path, EepromImage& image, EepromCoverage& supplied);
+
 }  // namespace vantrel

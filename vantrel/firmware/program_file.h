@@ -18,7 +18,8 @@ public:
     ProgramFileReader(const ProgramFileReader&) = delete;
     ProgramFileReader& operator=(const ProgramFileReader&) = delete;
 
-    // False when the file cannot be opened for reading (missing, no permission, a directory).
+    // False when the file cannot be opened for reading (missing, no permission)
+    // or is not a regular file (a directory, a FIFO, a device).
     bool Open(const std::string& path);
     void Close();
     Read Next(uint8_t& character);

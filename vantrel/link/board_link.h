@@ -109,11 +109,28 @@ private:
     void Sent(uint8_t byte) override;
     void Received(uint8_t byte) override;
 
+    // timedOut: some answer byte never came (it stands in the answer as 0x01).
     int RunExchange(const FrameLayout& layout, const std::vector<uint8_t>& hostBytes,
-                    std::vector<uint8_t>& answer);
+                    std::vector<uint8_t>& answer, bool& timedOut);
+    // One answer byte, noting whether the read timed out.
+    uint8_t ReceiveAnswerByte(bool& timedOut);
     // Receives what the input queue holds, without waiting, up to limit answer bytes.
     void ReceiveWaiting(std::vector<uint8_t>& answer, std::size_t limit);
     int FailedExchange(uint8_t wrongByte);
+    // After a failed transaction the board may still be sending (late answers,
+    // a frame it finished after a stall): the next transaction starts clean.
+    void MarkOutOfStep();
+    // The handshake as at start: stale input that ends in 0xF0 counts as in step.
+    bool HandshakeOnStaleInput();
+    // The handshake after a failure: a 0xF0 answer counts only when the line
+    // stays quiet after it (it may be a late one); any other answer is followed
+    // by a wait for the line to go quiet before the next attempt.
+    bool HandshakeOnQuietLine();
+    // Discards what arrives until nothing has come for quietMs; true when anything came.
+    bool DiscardUntilQuiet(int quietMs);
+
+    // Set by a failed transaction, cleared by the handshake that follows it.
+    bool settleNeeded_ = false;
 
     SerialTransport serial_;
     Pc104Transport pc104_{pc104ByteDelayMs};

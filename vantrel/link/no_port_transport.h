@@ -13,6 +13,9 @@ public:
     bool Drain(std::chrono::seconds /*limit*/, int /*readTimeoutMs*/, ByteListener& /*listener*/) override {
         return false;
     }
+    bool DiscardUntilQuiet(int /*quietMs*/, std::chrono::seconds /*limit*/, ByteListener& /*listener*/) override {
+        return false;
+    }
     BootloaderAnswer BootloaderStep(uint8_t /*ch*/, std::atomic<uint8_t>& /*sequence*/, int /*readTimeoutMs*/,
                                     ByteListener& /*listener*/) override {
         return BootloaderAnswer::kAccepted;

@@ -28,6 +28,11 @@ public:
     bool Drain(std::chrono::seconds /*limit*/, int /*readTimeoutMs*/, ByteListener& /*listener*/) override {
         return false;
     }
+    // The port holds only the answers to the last host byte, and the next byte
+    // sent replaces them: nothing late can reach a later frame.
+    bool DiscardUntilQuiet(int /*quietMs*/, std::chrono::seconds /*limit*/, ByteListener& /*listener*/) override {
+        return false;
+    }
     // Reads the port directly: these bytes are not traced.
     BootloaderAnswer BootloaderStep(uint8_t ch, std::atomic<uint8_t>& sequence, int readTimeoutMs,
                                     ByteListener& listener) override;

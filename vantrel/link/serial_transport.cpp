@@ -35,6 +35,18 @@ bool SerialTransport::Drain(std::chrono::seconds limit, int readTimeoutMs, ByteL
     return false;
 }
 
+bool SerialTransport::DiscardUntilQuiet(int quietMs, std::chrono::seconds limit, ByteListener& listener) {
+    const auto giveUp = std::chrono::steady_clock::now() + limit;
+    bool any = false;
+    while (std::chrono::steady_clock::now() < giveUp) {
+        const std::optional<uint8_t> byte = ReadByte(quietMs);
+        if (!byte) break;
+        listener.Received(*byte);
+        any = true;
+    }
+    return any;
+}
+
 BootloaderAnswer SerialTransport::BootloaderStep(uint8_t ch, std::atomic<uint8_t>& sequence, int readTimeoutMs,
                                                  ByteListener& listener) {
     constexpr uint8_t kApplicationAnswer = 0xF0;  // the application firmware, not the bootloader, is answering

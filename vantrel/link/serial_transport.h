@@ -20,6 +20,7 @@ public:
     bool HasInputQueue() const override { return true; }
     uint32_t InputCount() override { return port_.InputQueueCount(); }
     bool Drain(std::chrono::seconds limit, int readTimeoutMs, ByteListener& listener) override;
+    bool DiscardUntilQuiet(int quietMs, std::chrono::seconds limit, ByteListener& listener) override;
     BootloaderAnswer BootloaderStep(uint8_t ch, std::atomic<uint8_t>& sequence, int readTimeoutMs,
                                     ByteListener& listener) override;
     void Close() override { port_.Close(); }

@@ -8,7 +8,12 @@ namespace {
 
 constexpr uint8_t kHandshake = 0xF0;
 constexpr uint8_t kFunctionFailed = 0xFE;
+// Stands for an acknowledgement that never came when a failure is judged: not the failure byte.
+constexpr uint8_t kNoAnswer = 0x01;
 constexpr int kHandshakeAttempts = 5;
+// A board still sending (late answers after a stall) keeps its bytes closer
+// together than this; a line quiet for longer after a 0xF0 answer is in step.
+constexpr int kLateByteGapMs = 50;
 // More than any answer holds; a board that keeps talking cannot hold a transaction forever.
 constexpr std::size_t kMaxQueuedAnswer = 256;
 
@@ -20,6 +25,15 @@ uint8_t CBoardLink::Checksum(const uint8_t* bytes, std::size_t count) const {
 
 bool CBoardLink::Synchronise() {
     if (resyncNeeded.load() == 0) return true;
+    const bool inStep = settleNeeded_ ? HandshakeOnQuietLine() : HandshakeOnStaleInput();
+    if (inStep) {
+        resyncNeeded = 0;
+        settleNeeded_ = false;
+    }
+    return inStep;
+}
+
+bool CBoardLink::HandshakeOnStaleInput() {
     bool inStep = false;
     if (Transport().HasInputQueue()) {
         // Whatever waits is stale; a trailing 0xF0 is the answer to an earlier handshake.
@@ -36,8 +50,52 @@ bool CBoardLink::Synchronise() {
         WriteByte(kHandshake);
         inStep = ReadByte() == kHandshake;
     }
-    if (inStep) resyncNeeded = 0;
     return inStep;
+}
+
+bool CBoardLink::DiscardUntilQuiet(int quietMs) {
+    return Transport().DiscardUntilQuiet(quietMs, std::chrono::seconds(drainTimeLimit.load()), *this);
+}
+
+bool CBoardLink::HandshakeOnQuietLine() {
+    if (!Transport().HasInputQueue()) {
+        // Nothing late can arrive without a queue, but a board still inside an
+        // abandoned frame takes each 0xF0 for the frame's next byte until the
+        // frame is complete: enough attempts to finish the longest one.
+        const int attempts = FrameLayout::For(0, FrameLayout::kBlockCommand, 0).Positions() + 1;
+        for (int attempt = 0; attempt < attempts; ++attempt) {
+            WriteByte(kHandshake);
+            if (ReadByte() == kHandshake) return true;
+        }
+        return false;
+    }
+    for (int attempt = 0; attempt < kHandshakeAttempts; ++attempt) {
+        WriteByte(kHandshake);
+        const uint8_t answer = ReadByte();
+        // A read that timed out has waited for as long as quiet takes.
+        if (bytesTransferred == 0) continue;
+        if (answer != kHandshake) {
+            // Late bytes, or a board inside an abandoned frame: wait until it
+            // has finished or given the frame up.
+            (void)DiscardUntilQuiet(SingleByteTimeoutMs());
+            continue;
+        }
+        // A late byte of an earlier answer may be 0xF0 too: in step only when
+        // nothing follows it.
+        if (!DiscardUntilQuiet(kLateByteGapMs)) return true;
+    }
+    return false;
+}
+
+void CBoardLink::MarkOutOfStep() {
+    resyncNeeded = 1;
+    settleNeeded_ = true;
+}
+
+uint8_t CBoardLink::ReceiveAnswerByte(bool& timedOut) {
+    const uint8_t byte = ReadByte();
+    if (bytesTransferred == 0) timedOut = true;
+    return byte;
 }
 
 void CBoardLink::ReceiveWaiting(std::vector<uint8_t>& answer, std::size_t limit) {
@@ -45,7 +103,7 @@ void CBoardLink::ReceiveWaiting(std::vector<uint8_t>& answer, std::size_t limit)
 }
 
 int CBoardLink::RunExchange(const FrameLayout& layout, const std::vector<uint8_t>& hostBytes,
-                            std::vector<uint8_t>& answer) {
+                            std::vector<uint8_t>& answer, bool& timedOut) {
     // The PC/104 bus has no queue (it always claims a byte is waiting): there the
     // answer is only collected byte by byte at the end.
     const bool hasQueue = Transport().HasInputQueue();
@@ -54,16 +112,18 @@ int CBoardLink::RunExchange(const FrameLayout& layout, const std::vector<uint8_t
         if (i < static_cast<int>(hostBytes.size())) WriteByte(hostBytes[static_cast<std::size_t>(i)]);
         if (i == 0 || layout.busTimer) {
             if (i < layout.AnswerLimit()) {
-                const uint8_t byte = ReadByte();
+                const uint8_t byte = ReceiveAnswerByte(timedOut);
                 answer.push_back(byte);
-                if (!layout.isRead && byte != layout.Acknowledgement(i)) return kTransactBadAck;
+                // An acknowledgement that never came is wrong, even where its
+                // stand-in 0x01 is the one expected (position 1).
+                if (!layout.isRead && (timedOut || byte != layout.Acknowledgement(i))) return kTransactBadAck;
             }
             if (layout.busTimer) continue;
         }
         if (hasQueue) ReceiveWaiting(answer, kMaxQueuedAnswer);
     }
     if (!layout.busTimer) {
-        while (answer.size() < expected) answer.push_back(ReadByte());
+        while (answer.size() < expected) answer.push_back(ReceiveAnswerByte(timedOut));
     }
     return kTransactOk;
 }
@@ -74,7 +134,7 @@ int CBoardLink::FailedExchange(uint8_t wrongByte) {
         // The board understood the frame and refused it: the link is still in step.
         if (settings.DebugMode == 1) prompter_->Message("Function Error");
     } else {
-        resyncNeeded = 1;
+        MarkOutOfStep();
         (void)Synchronise();  // not reported: the next transaction tries again
     }
     return kTransactBadAck;
@@ -87,16 +147,26 @@ int CBoardLink::Transact(uint8_t address, uint8_t command, int32_t* data, int /*
     const FrameLayout layout = FrameLayout::For(address, command, settings.LinkProtocol);
     const std::vector<uint8_t> hostBytes = BuildHostBytes(layout, address, command, data, settings.FirmwareType);
     std::vector<uint8_t> answer;
-    const int exchanged = RunExchange(layout, hostBytes, answer);
+    bool timedOut = false;
+    const int exchanged = RunExchange(layout, hostBytes, answer, timedOut);
     trace.CommitTrace();
-    if (exchanged != kTransactOk) return FailedExchange(answer.back());
+    // A byte that timed out is no byte: its stand-in 0x01 may pass any check.
+    if (exchanged != kTransactOk) return FailedExchange(timedOut ? kNoAnswer : answer.back());
+    if (timedOut && !layout.isRead) return FailedExchange(kNoAnswer);
+    if (timedOut) {
+        MarkOutOfStep();
+        return kTransactBadChecksum;
+    }
 
     const int n = layout.dataCount;
     if (layout.isRead) {
         if (layout.withChecksum) {
             std::vector<uint8_t> covered{address, command};
             covered.insert(covered.end(), answer.begin() + 1, answer.begin() + 1 + n);
-            if (Checksum(covered.data(), covered.size()) != answer.back()) return kTransactBadChecksum;
+            if (Checksum(covered.data(), covered.size()) != answer.back()) {
+                MarkOutOfStep();
+                return kTransactBadChecksum;
+            }
         }
         if (command == FrameLayout::kBlockCommand) {
             const auto count = static_cast<std::size_t>(n);

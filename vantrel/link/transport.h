@@ -39,6 +39,10 @@ public:
     [[nodiscard]] virtual uint32_t InputCount() = 0;
     // Reads and discards what is waiting; true when bytes kept arriving for limit.
     [[nodiscard]] virtual bool Drain(std::chrono::seconds limit, int readTimeoutMs, ByteListener& listener) = 0;
+    // Reads and discards what arrives until nothing has come for quietMs (or
+    // limit has passed); true when any byte came. Without an input queue
+    // nothing can be read ahead and nothing late arrives: it does nothing.
+    [[nodiscard]] virtual bool DiscardUntilQuiet(int quietMs, std::chrono::seconds limit, ByteListener& listener) = 0;
     // Sends one character of a firmware file to the bootloader and reads its
     // answer; sequence is the bootloader's last acknowledgement.
     [[nodiscard]] virtual BootloaderAnswer BootloaderStep(uint8_t ch, std::atomic<uint8_t>& sequence,
