@@ -118,6 +118,56 @@ TEST(MainWindow, ExitTheCloseBoxAndSignalsCloseItEnterAndEscapeDoNot) {
     }
 }
 
+// At logout the session sends SIGTERM whatever dialog is open: the modal dialog
+// ends, the main window closes and the settings file is written.
+TEST(MainWindow, SigtermInsideAModalDialogEndsItAndSavesTheSettings) {
+    AppHarness h;
+    MainWindow& w = h.app->Window();
+    w.show();
+    h.link->settings.FirmwareType = FirmwareType::UPS;
+    ASSERT_FALSE(std::filesystem::exists(h.app->SettingsPath()));
+    bool modalEnded = false;
+    QTimer::singleShot(0, &w, [&] {
+        QDialog modal(&w);
+        QTimer::singleShot(0, &modal, [] { std::raise(SIGTERM); });
+        modal.exec();
+        modalEnded = true;
+    });
+    EXPECT_TRUE(ixen_testing::WaitUntil([&] {
+        QApplication::processEvents();
+        return modalEnded && !w.isVisible();
+    }));
+    ASSERT_TRUE(std::filesystem::exists(h.app->SettingsPath()));
+    vantrel::CBoardLink otherLink;
+    vantrel::CConfigData reloaded(otherLink, h.app->SettingsPath());
+    EXPECT_EQ(otherLink.settings.FirmwareType, FirmwareType::UPS);
+}
+
+// The menu's windows belong to the main window (never behind it) and open cascaded.
+TEST(ModelessPolicy, WindowsBelongToTheMainWindowAndOpenCascaded) {
+    AppHarness h;
+    h.record->connected = 1;
+    h.app->Window().show();
+    std::vector<QWidget*> opened;
+    for (auto [command, dialog] : {std::pair{MenuCommand::CommandSmbus, ModelessDialog::SmbusConsole},
+                                   std::pair{MenuCommand::CommandTemperature, ModelessDialog::TemperatureConsole},
+                                   std::pair{MenuCommand::CommandPolling, ModelessDialog::PollingControl}}) {
+        ASSERT_TRUE(h.app->Execute(command));
+        auto* window = dynamic_cast<QtModelessWindow*>(h.app->Slot(dialog).Window());
+        ASSERT_NE(window, nullptr);
+        opened.push_back(window->Widget());
+    }
+    for (std::size_t i = 0; i < opened.size(); ++i) {
+        EXPECT_EQ(opened[i]->parentWidget(), &h.app->Window());
+        EXPECT_TRUE(opened[i]->isWindow());
+        EXPECT_TRUE(opened[i]->isVisible());
+        if (i > 0) {
+            EXPECT_EQ(opened[i]->pos() - opened[i - 1]->pos(),
+                      QPoint(ModelessWindowPlacer::kCascadeStep, ModelessWindowPlacer::kCascadeStep));
+        }
+    }
+}
+
 TEST(MainWindow, PollTimerStartsOnceAndTicksGoToTheHook) {
     AppHarness h;
     int ticks = 0;

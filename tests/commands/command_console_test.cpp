@@ -255,7 +255,7 @@ TEST_F(Consoles, I2cLinesMoveOnlyThemselvesAndPublishTheirFlags) {
     EXPECT_EQ(i2c.ReadPass(), 0);
     EXPECT_EQ(board.Commands(), Bytes{0x9A});
     EXPECT_EQ(i2c.FieldText(0), "0X00A5");
-    EXPECT_EQ(i2c.FieldText(1), "0X0000");
+    EXPECT_EQ(i2c.FieldText(1), "000000");
     // Read published the flags it had (all on) before taking the boxes.
     EXPECT_EQ(flags.i2c, (std::array<int32_t, 2>{1, 1}));
     EXPECT_FALSE(i2c.Enabled(1));

@@ -47,17 +47,21 @@ TEST(UpdateAllEditor, WriteTakesTheOpenUpsSettingsAndAsksForTheReset) {
     EXPECT_EQ(refreshed, 1);
 }
 
-TEST(UpdateAllEditor, AConsolePassRunsOnlyWhenTheConsoleIsOpen) {
+TEST(UpdateAllEditor, AConsolePassRunsOnlyWhenTheConsoleHasAWindow) {
     EditorRig rig;
-    std::vector<std::string> passes;
-    bool open = false;
-    rig.context.consoles.clockOrI2cOpen = [&] { return open; };
-    rig.context.consoles.read = [&] { passes.push_back("read"); };
+    const auto clockReads = [&rig] {
+        int n = 0;
+        for (const auto& call : rig.board.calls) n += call.command == 0xB3 ? 1 : 0;
+        return n;
+    };
     UpdateAllEditor updateAll(rig.context);
     updateAll.Read();
-    open = true;
+    EXPECT_EQ(clockReads(), 0);
+    IConsoleView window;
+    rig.consoles.clock.SetView(&window);
     updateAll.Read();
-    EXPECT_EQ(passes, std::vector<std::string>{"read"});
+    EXPECT_EQ(clockReads(), 1);
+    rig.consoles.clock.SetView(nullptr);
 }
 
 }  // namespace

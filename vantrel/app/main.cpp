@@ -75,11 +75,7 @@ int main(int argc, char** argv) {
         vantrel::FirmwareUpdateContext{link, record.CommBusy, app.Prompter(), programFile, enterBootloader},
         &app.Window());
     app.hooks.firmwareUpdate = [&firmwareUpdate] { firmwareUpdate.exec(); };
-    // Update All runs the realtime clock and I2C consoles' passes once their windows exist.
-    vantrel::ConsolePasses& consolePasses = vantrel::InstallEditors(app, record);
-    consolePasses.clockOrI2cOpen = [&app] { return app.ClockOrI2cConsoleOpen(); };
-    consolePasses.read = [&app] { app.UpdateAllConsoleRead(); };
-    consolePasses.write = [&app] { app.UpdateAllConsoleWrite(); };
+    vantrel::InstallEditors(app, record);
     if (commandLine.wizard)
         QTimer::singleShot(0, [&app] { app.Execute(vantrel::MenuCommand::ToolsOrvik); });
     app.Run();

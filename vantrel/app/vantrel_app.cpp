@@ -1,5 +1,7 @@
 #include "vantrel_app.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <ctime>
 #include <filesystem>
 
@@ -53,6 +55,7 @@ void VantrelApp::Attach(CBoardLink& link, CConfigData& record, IPrompter* prompt
     link_ = &link;
     record_ = &record;
     window_ = std::make_unique<MainWindow>();
+    placer_ = std::make_unique<ModelessWindowPlacer>(*window_);
     if (prompter) {
         prompter_ = prompter;
     } else {
@@ -80,7 +83,7 @@ void VantrelApp::Attach(CBoardLink& link, CConfigData& record, IPrompter* prompt
     BuildConsoles();
     BuildPolling();
     Slot(ModelessDialog::AdvancedSetup).SetFactory([this] {
-        return std::make_unique<QtModelessWindow>(std::make_unique<AdvancedSetupDialog>(*setup_));
+        return placer_->Place(std::make_unique<AdvancedSetupDialog>(*setup_));
     });
 
     router_ = std::make_unique<CommandRouter>([this] {
@@ -102,7 +105,7 @@ void VantrelApp::Attach(CBoardLink& link, CConfigData& record, IPrompter* prompt
     window_->onPollTick = [this] {
         if (hooks.pollTick) hooks.pollTick();
     };
-    signals_ = std::make_unique<TerminationSignals>([this] { window_->close(); });
+    signals_ = std::make_unique<TerminationSignals>([this] { EndOnSignal(); });
 }
 
 int VantrelApp::Run() {
@@ -175,15 +178,15 @@ void VantrelApp::BuildConsoles() {
         {ModelessDialog::I2cConsole, &consoles_->i2c},
     };
     for (const auto& [dialog, console] : consoles) {
-        Slot(dialog).SetFactory([console, context] {
-            return std::make_unique<QtModelessWindow>(std::make_unique<ConsoleDialog>(*console, context()));
+        Slot(dialog).SetFactory([this, console, context] {
+            return placer_->Place(std::make_unique<ConsoleDialog>(*console, context()));
         });
     }
     Slot(ModelessDialog::RealtimeClock).SetFactory([this, context] {
-        return std::make_unique<QtModelessWindow>(std::make_unique<RealtimeClockDialog>(consoles_->clock, context()));
+        return placer_->Place(std::make_unique<RealtimeClockDialog>(consoles_->clock, context()));
     });
     Slot(ModelessDialog::DebugCommand).SetFactory([this] {
-        return std::make_unique<QtModelessWindow>(std::make_unique<DebugCommandDialog>(consoles_->debug));
+        return placer_->Place(std::make_unique<DebugCommandDialog>(consoles_->debug));
     });
 }
 
@@ -202,7 +205,7 @@ void VantrelApp::BuildPolling() {
                                                             [] { return std::time(nullptr); }, workbook_->Launcher(),
                                                             createConsoleWindows});
     Slot(ModelessDialog::PollingControl).SetFactory([this] {
-        return std::make_unique<QtModelessWindow>(std::make_unique<PollingDialog>(*polling_));
+        return placer_->Place(std::make_unique<PollingDialog>(*polling_));
     });
 }
 
@@ -231,6 +234,24 @@ void VantrelApp::RunDebugSetup() {
     Slot(ModelessDialog::AdvancedSetup).Open();
     pollTimer.Start(record_->pollingRate);
     if (firstOpening) record_->connected = 1;
+}
+
+// SIGTERM at logout, or SIGINT: the program ends as File Exit ends it, also from
+// inside a modal dialog, whose loop runs within the main window's.
+void VantrelApp::EndOnSignal() {
+    // The session may not wait for the end: the settings file is written now (and again at the end).
+    record_->SaveSettings();
+    constexpr int kMostNestedDialogs = 16;
+    for (int n = 0; n < kMostNestedDialogs; ++n) {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal == nullptr || modal == window_.get()) break;
+        if (auto* dialog = qobject_cast<QDialog*>(modal)) {
+            dialog->done(QDialog::Rejected);
+        } else {
+            modal->close();
+        }
+    }
+    window_->close();
 }
 
 void VantrelApp::PowerOnReset() {

@@ -30,6 +30,7 @@ class Polling;
 namespace workbook {
 class WorkbookWindowHost;
 }
+class ModelessWindowPlacer;
 class QtPrompter;
 class TerminationSignals;
 
@@ -77,6 +78,8 @@ public:
     void UpdateAllConsoleRead();
     void UpdateAllConsoleWrite();
     IPrompter& Prompter() { return *prompter_; }
+    // Builds the menu's modeless windows over the main window, cascaded.
+    ModelessWindowPlacer& Placer() { return *placer_; }
     // File New, Tools Orvik and Help: their program folder, starter and desktop.
     ExternalPrograms& External() { return *external_; }
 
@@ -93,6 +96,7 @@ private:
     void RunSetup();
     void RunDebugSetup();
     void PowerOnReset();
+    void EndOnSignal();
 
     std::string startDirectory_;
     CBoardLink* link_ = nullptr;
@@ -114,6 +118,7 @@ private:
     std::unique_ptr<ExternalPrograms> external_;
     std::array<std::unique_ptr<ModelessDialogSlot>, kModelessDialogCount> slots_{};
     std::unique_ptr<MainWindow> window_;
+    std::unique_ptr<ModelessWindowPlacer> placer_;
     std::unique_ptr<TerminationSignals> signals_;
 };
 

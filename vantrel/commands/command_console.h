@@ -28,6 +28,8 @@ public:
     int FindLine(const std::string& name) const;
 
     void SetView(IConsoleView* view) { view_ = view != nullptr ? view : &noView_; }
+    // A window shows the console (it is built at first use and lives to the end).
+    bool HasWindow() const { return view_ != &noView_; }
 
     // Firmware: lines the firmware type does not offer are disabled rows, take
     // part in no pass, and lines offered only by UPS18 lose their flags.

@@ -39,6 +39,8 @@ public:
     explicit RealtimeClockConsole(ConsoleEnvironment environment) : env_(environment) {}
 
     void SetView(IConsoleView* view) { view_ = view != nullptr ? view : &noView_; }
+    // A window shows the console (it is built at first use and lives to the end).
+    bool HasWindow() const { return view_ != &noView_; }
 
     // The window is shown: the RTC-enable flag goes on, the current rows show now,
     // the startup and shutdown rows 2 January 2001.

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "vantrel/commands/value_text.h"
 #include "vantrel/config/message_texts.h"
 #include "vantrel/config/transfer_plan.h"
 #include "vantrel/editors/rows/row_entry.h"
@@ -70,13 +71,10 @@ void TemperatureControlEditor::ApplyFirmware() {
     SetRowEnabled(kNormalActionsRow, ups);
 }
 
-// "0X0003" for 3. Written out rather than as "%#06X", which drops the prefix for 0.
+// "%#06X": "0X0003" for 3, "000000" for 0.
 void TemperatureControlEditor::ShowActionWords() {
-    char text[16];
-    std::snprintf(text, sizeof text, "0X%04X", static_cast<unsigned>(record_.highAlarmActions & kWordMask));
-    SetText(kHighActionsRow, text);
-    std::snprintf(text, sizeof text, "0X%04X", static_cast<unsigned>(record_.normalAlarmActions & kWordMask));
-    SetText(kNormalActionsRow, text);
+    SetText(kHighActionsRow, AlternateHexWord(record_.highAlarmActions & kWordMask));
+    SetText(kNormalActionsRow, AlternateHexWord(record_.normalAlarmActions & kWordMask));
 }
 
 // The two action texts keep at most six characters; false (with the message) when longer.

@@ -45,18 +45,11 @@ void UpdateAllEditor::Host::UpsSettingsFromRecord() {
     if (UpsSettingsEditor* ups = Ups()) ups->LoadFromRecord();
 }
 
-bool UpdateAllEditor::Host::ClockOrI2cConsoleOpen() {
-    const ConsolePasses& consoles = editor_.context_.consoles;
-    return consoles.clockOrI2cOpen && consoles.clockOrI2cOpen();
-}
+bool UpdateAllEditor::Host::ClockOrI2cConsoleOpen() { return editor_.context_.consoles.ClockOrI2cWindowExists(); }
 
-void UpdateAllEditor::Host::ConsoleRead() {
-    if (editor_.context_.consoles.read) editor_.context_.consoles.read();
-}
+void UpdateAllEditor::Host::ConsoleRead() { editor_.context_.consoles.UpdateAllRead(); }
 
-void UpdateAllEditor::Host::ConsoleWrite() {
-    if (editor_.context_.consoles.write) editor_.context_.consoles.write();
-}
+void UpdateAllEditor::Host::ConsoleWrite() { editor_.context_.consoles.UpdateAllWrite(); }
 
 void UpdateAllEditor::Host::RefreshEditors() {
     if (editor_.refreshEditors) editor_.refreshEditors();

@@ -16,7 +16,8 @@ namespace {
 
 // What the editors share for the whole run.
 struct EditorsState {
-    EditorsState(CConfigData& record, IPrompter& prompter) : link(record, prompter) {}
+    EditorsState(CConfigData& record, IPrompter& prompter, CommandConsoles& consoles)
+        : link(record, prompter, consoles) {}
     LinkEditorContext link;
 };
 
@@ -40,14 +41,14 @@ void Reload(VantrelApp& app, std::initializer_list<ModelessDialog> dialogs) {
 
 }  // namespace
 
-ConsolePasses& InstallEditors(VantrelApp& app, CConfigData& record) {
-    auto state = std::make_shared<EditorsState>(record, app.Prompter());
+void InstallEditors(VantrelApp& app, CConfigData& record) {
+    auto state = std::make_shared<EditorsState>(record, app.Prompter(), app.Consoles());
     EditorContext& context = state->link.context;
 
     auto install = [&app, state](ModelessDialog dialog, std::function<std::unique_ptr<TableEditor>()> make) {
         int32_t* flag = OpenFlagOf(state->link.context.record.openDialogs, dialog);
-        app.Slot(dialog).SetFactory([state, make, flag] {
-            return std::make_unique<QtModelessWindow>(std::make_unique<EditorDialog>(make(), flag));
+        app.Slot(dialog).SetFactory([&app, state, make, flag] {
+            return app.Placer().Place(std::make_unique<EditorDialog>(make(), flag));
         });
     };
     for (int cycle = 0; cycle < 4; ++cycle) {
@@ -71,14 +72,24 @@ ConsolePasses& InstallEditors(VantrelApp& app, CConfigData& record) {
         Reload(app, {ModelessDialog::Cycle1, ModelessDialog::Cycle2, ModelessDialog::Cycle3, ModelessDialog::Cycle4,
                      ModelessDialog::EepromSetpoints, ModelessDialog::UpsSettings});
     });
-    app.editors.OnLinkSetupChanged([&app] {
+    app.editors.OnLinkSetupChanged([&app, &context] {
         for (ModelessDialog dialog : {ModelessDialog::Cycle1, ModelessDialog::Cycle2, ModelessDialog::Cycle3,
                                       ModelessDialog::Cycle4, ModelessDialog::TemperatureSensorControl,
-                                      ModelessDialog::UpsSettings, ModelessDialog::EepromSetpoints}) {
+                                      ModelessDialog::UpsSettings}) {
             if (auto* window = ModelessWidget<EditorDialog>(app.Slot(dialog))) window->Editor().ApplyFirmware();
         }
+        // Standard firmware has no UPS counters: an open UPS Settings dialog takes its values and closes.
+        auto* ups = ModelessWidget<EditorDialog>(app.Slot(ModelessDialog::UpsSettings));
+        if (ups != nullptr && app.Slot(ModelessDialog::UpsSettings).OpenFlag() == 1 &&
+            context.Firmware() == FirmwareType::Standard) {
+            ups->TakeValuesAndHide();
+        }
     });
-    return context.consoles;
+    // The setpoints' firmware labels follow Advanced Setup's Apply only.
+    app.editors.OnAdvancedApply([&app] {
+        if (auto* window = ModelessWidget<EditorDialog>(app.Slot(ModelessDialog::EepromSetpoints)))
+            window->Editor().ApplyFirmware();
+    });
 }
 
 }  // namespace vantrel
