@@ -36,7 +36,6 @@ void Retype(QLineEdit* edit, const char* text) {
 class EditorShell : public ::testing::Test {
 protected:
     EditorShell() {
-        app.Attach(link, record, &prompter);
         InstallEditors(app, record);
         record.connected = 1;
     }
@@ -47,9 +46,9 @@ protected:
 
     ixen_testing::TempFolder folder;
     ScriptedPrompter prompter;
-    VantrelApp app;
     CBoardLink link;
     CConfigData record{link, folder.File("Vantrel.ini")};
+    VantrelApp app{folder.Path().string(), link, record, &prompter};
 };
 
 TEST_F(EditorShell, EveryEepromItemOpensItsEditor) {

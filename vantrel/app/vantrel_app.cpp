@@ -34,11 +34,15 @@
 
 namespace vantrel {
 
-VantrelApp::VantrelApp() : pollTimer([this](int periodMs) {
-      if (window_) window_->StartPollTimer(periodMs);
-  }) {
-    std::error_code error;
-    startDirectory_ = std::filesystem::current_path(error).string();
+VantrelApp::VantrelApp(std::string startDirectory, CBoardLink& link, CConfigData& record, IPrompter* prompter,
+                       ISetupDialogRunner* runner)
+    : pollTimer([this](int periodMs) {
+          if (window_) window_->StartPollTimer(periodMs);
+      }),
+      startDirectory_(std::move(startDirectory)),
+      link_(&link),
+      record_(&record) {
+    Build(prompter, runner);
 }
 
 VantrelApp::~VantrelApp() {
@@ -47,13 +51,13 @@ VantrelApp::~VantrelApp() {
         if (slot) slot->Reset();
 }
 
-std::string VantrelApp::SettingsPath() const {
-    return (std::filesystem::path(startDirectory_) / kSettingsFileName).string();
+std::string VantrelApp::SettingsPathIn(const std::string& startDirectory) {
+    return (std::filesystem::path(startDirectory) / kSettingsFileName).string();
 }
 
-void VantrelApp::Attach(CBoardLink& link, CConfigData& record, IPrompter* prompter, ISetupDialogRunner* runner) {
-    link_ = &link;
-    record_ = &record;
+void VantrelApp::Build(IPrompter* prompter, ISetupDialogRunner* runner) {
+    CBoardLink& link = *link_;
+    CConfigData& record = *record_;
     window_ = std::make_unique<MainWindow>();
     placer_ = std::make_unique<ModelessWindowPlacer>(*window_);
     if (prompter) {

@@ -34,26 +34,26 @@ class ModelessWindowPlacer;
 class QtPrompter;
 class TerminationSignals;
 
-// The application object: built first, it records the start directory; once
-// the link and the configuration record exist it is attached to them, runs the
-// main window and handles every menu command behind its guard. It holds the
-// modeless dialogs of the menu for the whole run.
+// The application shell over the link and the configuration record: the main
+// window, every menu command behind its guard, and the modeless dialogs of the
+// menu for the whole run. The program's root builds it after the record and
+// ends it before the record.
 class VantrelApp {
 public:
     static constexpr const char* kSettingsFileName = vantrel::kSettingsFileName;
 
-    VantrelApp();
+    // startDirectory: the process's current directory when the program started.
+    // prompter and runner: the desktop's when null; tests pass scripted ones.
+    VantrelApp(std::string startDirectory, CBoardLink& link, CConfigData& record, IPrompter* prompter = nullptr,
+               ISetupDialogRunner* runner = nullptr);
     ~VantrelApp();
     VantrelApp(const VantrelApp&) = delete;
     VantrelApp& operator=(const VantrelApp&) = delete;
 
     const std::string& StartDirectory() const { return startDirectory_; }
     // Start directory + "/Vantrel.ini".
-    std::string SettingsPath() const;
-
-    // prompter and runner default to the desktop's; tests pass scripted ones.
-    void Attach(CBoardLink& link, CConfigData& record, IPrompter* prompter = nullptr,
-                ISetupDialogRunner* runner = nullptr);
+    std::string SettingsPath() const { return SettingsPathIn(startDirectory_); }
+    static std::string SettingsPathIn(const std::string& startDirectory);
     // Shows the main window and returns when it has closed.
     int Run();
 
@@ -90,6 +90,7 @@ public:
     int firmwareChoice = 0;  // "Firmware Version", kept from one Setup to the next
 
 private:
+    void Build(IPrompter* prompter, ISetupDialogRunner* runner);
     void BindCommands();
     void BuildConsoles();
     void BuildPolling();
@@ -99,8 +100,8 @@ private:
     void EndOnSignal();
 
     std::string startDirectory_;
-    CBoardLink* link_ = nullptr;
-    CConfigData* record_ = nullptr;
+    CBoardLink* link_;
+    CConfigData* record_;
     std::unique_ptr<QtPrompter> qtPrompter_;
     IPrompter* prompter_ = nullptr;
     std::unique_ptr<ISetupDialogRunner> qtRunner_;
