@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "recording_editor_refresh.h"
 #include "scripted_prompter.h"
 #include "sim/pc104_board.h"
 #include "sim/pty_board.h"
@@ -130,7 +131,7 @@ public:
         link->SetPortIo(bus);
         const std::string start = std::filesystem::current_path().string();
         record = std::make_unique<vantrel::CConfigData>(*link, vantrel::VantrelApp::SettingsPathIn(start));
-        app = std::make_unique<vantrel::VantrelApp>(start, *link, *record, &prompter, runner.get());
+        app = std::make_unique<vantrel::VantrelApp>(start, *link, *record, firmwareUpdate, &prompter, runner.get());
         runner->app = app.get();
     }
     ~AppHarness() {
@@ -149,6 +150,7 @@ public:
 
     TempDir dir;
     ScriptedPrompter prompter;
+    CountingFirmwareUpdate firmwareUpdate;
     std::unique_ptr<ScriptedRunner> runner;
     std::unique_ptr<vantrel::VantrelApp> app;
     std::unique_ptr<ixsim::PtyBoard> serialBoard;

@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QMenuBar>
+#include <QPointer>
 #include <QTimer>
 #include <csignal>
 
@@ -16,7 +17,10 @@
 #include "vantrel/app/termination_signals.h"
 #include "vantrel/app/trace_text_area.h"
 #include "vantrel/app/board_search.h"
-#include "vantrel/app/editor_hooks.h"
+#include "recording_editor_refresh.h"
+#include "vantrel/commands/command_consoles.h"
+#include "vantrel/config/link_transactor.h"
+#include "vantrel/monitor/polling.h"
 #include "vantrel/app/port_refusal_notice.h"
 
 #include <fcntl.h>
@@ -26,24 +30,6 @@
 #include <cerrno>
 
 using namespace vantrel;
-
-namespace {
-
-// Builds a plain dialog per call and remembers the last one.
-struct DialogFactory {
-    int built = 0;
-    QDialog* last = nullptr;
-    ModelessDialogSlot::Factory Make() {
-        return [this] {
-            ++built;
-            auto dialog = std::make_unique<QDialog>();
-            last = dialog.get();
-            return std::make_unique<QtModelessWindow>(std::move(dialog));
-        };
-    }
-};
-
-}  // namespace
 
 TEST(MainWindow, TitleAndTraceArea) {
     AppHarness h;
@@ -168,10 +154,8 @@ TEST(ModelessPolicy, WindowsBelongToTheMainWindowAndOpenCascaded) {
     }
 }
 
-TEST(MainWindow, PollTimerStartsOnceAndTicksGoToTheHook) {
+TEST(MainWindow, PollTimerStartsOnceAndTicksGoToPolling) {
     AppHarness h;
-    int ticks = 0;
-    h.app->hooks.pollTick = [&] { ++ticks; };
     h.record->pollingRate = 3;
     h.app->pollTimer.Start(h.record->pollingRate);
     h.app->pollTimer.Start(1);
@@ -180,26 +164,27 @@ TEST(MainWindow, PollTimerStartsOnceAndTicksGoToTheHook) {
     EXPECT_FALSE(h.app->Window().PollTimer().isSingleShot());
     ASSERT_TRUE(QMetaObject::invokeMethod(const_cast<QTimer*>(&h.app->Window().PollTimer()), "timeout",
                                           Qt::DirectConnection));
-    EXPECT_EQ(ticks, 1);
+    EXPECT_EQ(h.app->Poller().TickCounter(), 0) << "polling is not active";
+    h.record->pollingActive = 1;
+    ASSERT_TRUE(QMetaObject::invokeMethod(const_cast<QTimer*>(&h.app->Window().PollTimer()), "timeout",
+                                          Qt::DirectConnection));
+    EXPECT_EQ(h.app->Poller().TickCounter(), 1);
+    h.record->pollingActive = 0;
 }
 
 TEST(ModelessPolicy, BuiltOnFirstUseThenShownAgainWithItsState) {
     AppHarness h;
     h.record->connected = 1;
-    DialogFactory factory;
-    h.app->Slot(ModelessDialog::Cycle1).SetFactory(factory.Make());
-    h.app->Execute(MenuCommand::EepromCycle1);
-    ASSERT_EQ(factory.built, 1);
-    QDialog* first = factory.last;
+    h.app->Execute(MenuCommand::CommandSmbus);
+    QWidget* first = ModelessWidget<QWidget>(h.app->Slot(ModelessDialog::SmbusConsole));
+    ASSERT_NE(first, nullptr);
     EXPECT_TRUE(first->isVisible());
-    EXPECT_EQ(first->parent(), nullptr);
-    EXPECT_EQ(h.record->openDialogs.cycle[0], 1);
+    EXPECT_EQ(h.record->openDialogs.smbusConsole, 1);
 
     first->setWindowTitle("changed while open");
-    first->reject();  // its own Close only hides it
-    EXPECT_FALSE(first->isVisible());
-    h.app->Execute(MenuCommand::EepromCycle1);
-    EXPECT_EQ(factory.built, 1);
+    first->hide();  // its own Close only hides it
+    h.app->Execute(MenuCommand::CommandSmbus);
+    EXPECT_EQ(ModelessWidget<QWidget>(h.app->Slot(ModelessDialog::SmbusConsole)), first);
     EXPECT_TRUE(first->isVisible());
     EXPECT_EQ(first->windowTitle().toStdString(), "changed while open");
 }
@@ -207,24 +192,23 @@ TEST(ModelessPolicy, BuiltOnFirstUseThenShownAgainWithItsState) {
 TEST(ModelessPolicy, ADialogThatClearsItsFlagIsBuiltAfresh) {
     AppHarness h;
     h.record->connected = 1;
-    DialogFactory factory;
-    h.app->Slot(ModelessDialog::EepromSetpoints).SetFactory(factory.Make());
     h.app->Execute(MenuCommand::EepromSetpoints);
+    QPointer<QWidget> first = ModelessWidget<QWidget>(h.app->Slot(ModelessDialog::EepromSetpoints));
+    ASSERT_FALSE(first.isNull());
     h.record->openDialogs.eepromSetpoints = 0;  // dismissed with Escape
     h.app->Execute(MenuCommand::EepromSetpoints);
-    EXPECT_EQ(factory.built, 2);
-    EXPECT_TRUE(factory.last->isVisible());
+    EXPECT_TRUE(first.isNull()) << "the old window is gone";
+    QWidget* second = ModelessWidget<QWidget>(h.app->Slot(ModelessDialog::EepromSetpoints));
+    ASSERT_NE(second, nullptr);
+    EXPECT_TRUE(second->isVisible());
     EXPECT_EQ(h.record->openDialogs.eepromSetpoints, 1);
 }
 
-TEST(ModelessPolicy, WithoutItsPartTheCommandDoesNothing) {
-    AppHarness h;
-    h.record->connected = 1;
-    h.app->Slot(ModelessDialog::PollingControl).SetFactory({});  // as if polling were not built in
-    EXPECT_FALSE(h.app->Available(MenuCommand::CommandPolling));
-    EXPECT_FALSE(h.app->Execute(MenuCommand::CommandPolling));
-    EXPECT_FALSE(h.app->Slot(ModelessDialog::PollingControl).Created());
-    EXPECT_EQ(h.record->openDialogs.pollingControl, 0);
+// A slot cannot be made without what builds its window: a menu item can never
+// silently do nothing because a part of the program was not wired.
+TEST(ModelessPolicy, ASlotNeedsItsFactory) {
+    int32_t flag = 0;
+    EXPECT_THROW(ModelessDialogSlot(&flag, {}), std::invalid_argument);
 }
 
 TEST(IoDisplay, ToggleTextAtTheTopAndTheNextBlockAtTheEnd) {
@@ -277,10 +261,14 @@ TEST(PortRefusal, TraceNamesTheRefusedDeviceAndItsGroupOnce) {
         CBoardLink link;
         link.SetComDevice(2, path);
         ScriptedPrompter prompter;
-        EditorHooks editors;
+        RecordingEditorRefresh editors;
         PortRefusalNotice refusals;
-        int32_t connected = 0, busy = 0;
-        SetupContext ctx{link, prompter, connected, busy, editors, refusals};
+        CConfigData record(link, "/nonexistent/Vantrel.ini");
+        BoardCommandTable commands;
+        LinkTransactor board(link);
+        CommandConsoles consoles({board, commands, record.CommBusy, prompter, record.pollingActive, nullptr},
+                                 record.enableFlags);
+        SetupContext ctx{link, prompter, record.connected, record.CommBusy, editors, refusals, consoles};
         if (OpenComForSelection(ctx, 2)) _exit(11);
         const int err = link.LastOpenError().code;
         if (err != EACCES && err != EPERM) _exit(12);

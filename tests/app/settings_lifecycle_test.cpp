@@ -15,7 +15,7 @@ struct ProgramRun {
         fs::current_path(start);
         link = std::make_unique<CBoardLink>();
         record = std::make_unique<CConfigData>(*link, VantrelApp::SettingsPathIn(fs::current_path().string()));
-        app = std::make_unique<VantrelApp>(fs::current_path().string(), *link, *record, &prompter);
+        app = std::make_unique<VantrelApp>(fs::current_path().string(), *link, *record, firmwareUpdate, &prompter);
     }
     ~ProgramRun() {
         app.reset();
@@ -23,6 +23,7 @@ struct ProgramRun {
         link.reset();
     }
     ScriptedPrompter prompter;
+    CountingFirmwareUpdate firmwareUpdate;
     std::unique_ptr<VantrelApp> app;
     std::unique_ptr<CBoardLink> link;
     std::unique_ptr<CConfigData> record;

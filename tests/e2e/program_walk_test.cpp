@@ -18,7 +18,7 @@
 
 #include "app_harness.h"
 #include "tests/support/temp_folder.h"
-#include "vantrel/app/application_hooks.h"
+#include "vantrel/app/help_commands.h"
 #include "scripted_prompter.h"
 #include "sim/board.h"
 #include "sim/pty_board.h"

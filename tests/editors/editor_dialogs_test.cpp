@@ -20,7 +20,8 @@
 #include "vantrel/editors/model/setpoints_editor.h"
 #include "vantrel/editors/model/temperature_editors.h"
 #include "vantrel/editors/qt/editor_dialog.h"
-#include "vantrel/editors/qt/install_editors.h"
+#include "tests/app/recording_editor_refresh.h"
+#include "vantrel/editors/qt/editor_windows.h"
 #include "vantrel/link/board_link.h"
 
 namespace vantrel {
@@ -36,7 +37,6 @@ void Retype(QLineEdit* edit, const char* text) {
 class EditorShell : public ::testing::Test {
 protected:
     EditorShell() {
-        InstallEditors(app, record);
         record.connected = 1;
     }
     ~EditorShell() override { EditorModalRunner() = [](RowTableDialog& dialog) { dialog.exec(); }; }
@@ -48,7 +48,8 @@ protected:
     ScriptedPrompter prompter;
     CBoardLink link;
     CConfigData record{link, folder.File("Vantrel.ini")};
-    VantrelApp app{folder.Path().string(), link, record, &prompter};
+    CountingFirmwareUpdate firmwareUpdate;
+    VantrelApp app{folder.Path().string(), link, record, firmwareUpdate, &prompter};
 };
 
 TEST_F(EditorShell, EveryEepromItemOpensItsEditor) {
@@ -116,7 +117,7 @@ TEST_F(EditorShell, FileOpenReloadsOnlyOpenEditors) {
     QTest::keyClick(Dialog(ModelessDialog::Cycle3), Qt::Key_Escape);  // Cycle 3 no longer open
     record.maxInputPower = 321;
     record.cycles[2].maxCycleTime = 45;
-    app.editors.ReloadFromRecord();
+    app.Editors().ReloadFromRecord();
     EXPECT_EQ(View(ModelessDialog::EepromSetpoints).RowText(3), "321");
     EXPECT_EQ(View(ModelessDialog::Cycle3).RowText(6), "0");
 }
@@ -163,10 +164,10 @@ TEST_F(EditorShell, AFirmwareChangeReachesOpenEditorsWithoutReloading) {
     record.maxInputPower = 5;
     link.settings.FirmwareType = FirmwareType::UPS18;
     // A port dialog's OK leaves the setpoints' labels; Advanced Setup's Apply refreshes them.
-    app.editors.LinkSetupChanged();
+    app.Editors().LinkSetupChanged();
     EXPECT_EQ(view.UnitLabel(SetpointsEditor::kPrimaryRow)->text(), "0..16");
-    app.editors.LinkSetupChanged();
-    app.editors.AdvancedApplied();
+    app.Editors().LinkSetupChanged();
+    app.Editors().AdvancedApplied();
     EXPECT_EQ(view.UnitLabel(SetpointsEditor::kPrimaryRow)->text(), "0..8");
     EXPECT_TRUE(view.RowButton(SetpointsEditor::kExtendedFlagsRow)->isEnabled());
     EXPECT_EQ(view.RowText(3), "0");
@@ -180,10 +181,10 @@ TEST_F(EditorShell, UpsSettingsClosesWhenTheFirmwareBecomesStandard) {
     ASSERT_TRUE(ups->isVisible());
     Retype(ups->View().Edit(0), "321");
     link.settings.FirmwareType = FirmwareType::UPS18;
-    app.editors.LinkSetupChanged();
+    app.Editors().LinkSetupChanged();
     EXPECT_TRUE(ups->isVisible()) << "UPS18 keeps its counters";
     link.settings.FirmwareType = FirmwareType::Standard;
-    app.editors.LinkSetupChanged();
+    app.Editors().LinkSetupChanged();
     EXPECT_FALSE(ups->isVisible());
     EXPECT_EQ(record.slots[8].words[0], 321);
     EXPECT_TRUE(prompter.Texts().empty());

@@ -11,9 +11,20 @@ namespace {
 
 using testing_support::EditorRig;
 
+// The editors around Update All: an open UPS Settings dialog or none, and the
+// reloads it asks for.
+class OpenEditors : public IOpenEditors {
+public:
+    UpsSettingsEditor* ups = nullptr;
+    mutable int reloads = 0;
+    UpsSettingsEditor* OpenUpsSettings() const override { return ups; }
+    void ReloadAfterUpdateAll() const override { ++reloads; }
+};
+
 TEST(UpdateAllEditor, ReadInAnotherEditorWhileItRunsIsRefused) {
     EditorRig rig;
-    UpdateAllEditor updateAll(rig.context);
+    OpenEditors around;
+    UpdateAllEditor updateAll(rig.context, around);
     CycleEditor cycle(rig.context, 0);
     updateAll.Opened();
     cycle.Opened();
@@ -33,10 +44,9 @@ TEST(UpdateAllEditor, WriteTakesTheOpenUpsSettingsAndAsksForTheReset) {
     UpsSettingsEditor ups(rig.context);
     ups.Opened();
     ups.SetText(0, "4660");  // shown but not yet saved: Update All takes it first
-    UpdateAllEditor updateAll(rig.context);
-    updateAll.openUpsSettings = [&] { return &ups; };
-    int refreshed = 0;
-    updateAll.refreshEditors = [&] { ++refreshed; };
+    OpenEditors around;
+    UpdateAllEditor updateAll(rig.context, around);
+    around.ups = &ups;
     updateAll.Opened();
     rig.messages.answer = true;
     ASSERT_EQ(updateAll.Write(), 0);
@@ -44,7 +54,7 @@ TEST(UpdateAllEditor, WriteTakesTheOpenUpsSettingsAndAsksForTheReset) {
     EXPECT_EQ(rig.board.resets, 1);
     EXPECT_EQ(rig.messages.asked, std::vector<std::string>{std::string(texts::kCpuResetCaption) + ": " +
                                                            texts::kCpuResetQuestion});
-    EXPECT_EQ(refreshed, 1);
+    EXPECT_EQ(around.reloads, 1);
 }
 
 TEST(UpdateAllEditor, AConsolePassRunsOnlyWhenTheConsoleHasAWindow) {
@@ -54,7 +64,8 @@ TEST(UpdateAllEditor, AConsolePassRunsOnlyWhenTheConsoleHasAWindow) {
         for (const auto& call : rig.board.calls) n += call.command == 0xB3 ? 1 : 0;
         return n;
     };
-    UpdateAllEditor updateAll(rig.context);
+    OpenEditors around;
+    UpdateAllEditor updateAll(rig.context, around);
     updateAll.Read();
     EXPECT_EQ(clockReads(), 0);
     IConsoleView window;

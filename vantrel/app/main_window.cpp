@@ -4,14 +4,16 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <string>
+#include <utility>
 
 #include "dialog_units.h"
-#include "menu_layout.h"
+#include "menu_table.h"
 #include "trace_area_geometry.h"
 #include "trace_text_area.h"
 
 namespace vantrel {
-MainWindow::MainWindow(QWidget* parent) : QDialog(parent) {
+MainWindow::MainWindow(IMainWindowHandler& handler, QWidget* parent) : QDialog(parent), handler_(handler) {
     setWindowTitle("Vantrel 3.3");
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
@@ -25,31 +27,27 @@ MainWindow::MainWindow(QWidget* parent) : QDialog(parent) {
     const QFontMetrics metrics(font());
     resize(DialogUnitsToPixelsX(355, metrics.averageCharWidth()), DialogUnitsToPixelsY(265, metrics.height()));
 
-    connect(&pollTimer_, &QTimer::timeout, this, [this] {
-        if (onPollTick) onPollTick();
-    });
+    connect(&pollTimer_, &QTimer::timeout, this, [this] { handler_.OnPollTick(); });
 }
 
 void MainWindow::BuildMenu() {
-    for (const MenuColumn& column : MainMenuLayout()) {
-        QMenu* menu = menuBar_->addMenu(QString::fromStdString(column.title));
-        std::map<std::string, QMenu*> submenus;
-        for (const MenuEntry& entry : column.entries) {
-            QMenu* target = menu;
-            if (!entry.submenu.empty()) {
-                QMenu*& sub = submenus[entry.submenu];
-                if (!sub) sub = menu->addMenu(QString::fromStdString(entry.submenu));
-                target = sub;
-            }
-            QAction* action = target->addAction(QString::fromStdString(entry.text));
-            action->setEnabled(!entry.greyed);
-            const MenuCommand command = entry.command;
-            connect(action, &QAction::triggered, this, [this, command] {
-                if (onCommand) onCommand(command);
-            });
-            actions_[command] = action;
-            if (entry.separatorAfter) menu->addSeparator();
+    std::map<std::string, QMenu*> menus;
+    std::map<std::pair<QMenu*, std::string>, QMenu*> submenus;
+    for (const MenuItem& item : MenuTable()) {
+        QMenu*& menu = menus[item.menu];
+        if (!menu) menu = menuBar_->addMenu(QString::fromUtf8(item.menu));
+        QMenu* target = menu;
+        if (item.submenu != nullptr) {
+            QMenu*& sub = submenus[{menu, item.submenu}];
+            if (!sub) sub = menu->addMenu(QString::fromUtf8(item.submenu));
+            target = sub;
         }
+        QAction* action = target->addAction(QString::fromUtf8(item.text));
+        action->setEnabled(!item.Greyed());
+        const MenuCommand command = item.command;
+        connect(action, &QAction::triggered, this, [this, command] { handler_.OnMenuCommand(command); });
+        actions_[command] = action;
+        if (item.separatorAfter) menu->addSeparator();
     }
 }
 

@@ -3,10 +3,8 @@
 #include <filesystem>
 
 #include "main_window.h"
-#include "vantrel/editors/qt/install_editors.h"
 #include "vantrel/firmware/firmware_update_dialog.h"
 #include "vantrel/sim_bridge/simulated_board.h"
-#include "vantrel_app.h"
 
 namespace vantrel {
 namespace {
@@ -31,15 +29,14 @@ VantrelProgram::VantrelProgram(const CommandLine& commandLine, ProgramEdges edge
         serialBoard_ = std::make_unique<SimulatedBoard>(link_, kSimulatedSerialPort, PowerUpSerialBoard(firmware));
         pc104Board_ = std::make_unique<SimulatedBoard>(link_, kSimulatedPc104Port, PowerUpPc104Board(firmware));
     }
-    app_ = std::make_unique<VantrelApp>(startDirectory_, link_, record_, edges.prompter, edges.setupRunner);
+    app_ = std::make_unique<VantrelApp>(startDirectory_, link_, record_, static_cast<IFirmwareUpdate&>(*this),
+                                        edges.prompter, edges.setupRunner);
     // Init > FW Update on the file last opened through File > Open.
     firmwareUpdate_ = std::make_unique<FirmwareUpdateDialog>(
         FirmwareUpdateContext{link_, record_.CommBusy, app_->Prompter(), [this] { return ProgramFile(); },
                               serialBoard_ ? std::function<void()>([this] { EnterBootloader(); })
                                            : std::function<void()>()},
         &app_->Window());
-    app_->hooks.firmwareUpdate = [this] { firmwareUpdate_->exec(); };
-    InstallEditors(*app_, record_);
 }
 
 VantrelProgram::~VantrelProgram() {
@@ -49,6 +46,8 @@ VantrelProgram::~VantrelProgram() {
 }
 
 int VantrelProgram::Run() { return app_->Run(); }
+
+void VantrelProgram::RunFirmwareUpdate() { firmwareUpdate_->exec(); }
 
 std::optional<std::string> VantrelProgram::ProgramFile() const {
     if (record_.loaded == 0) return std::nullopt;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "command_line.h"
+#include "vantrel_app.h"
 #include "vantrel/config/config_data.h"
 #include "vantrel/link/board_link.h"
 
@@ -13,7 +14,6 @@ class FirmwareUpdateDialog;
 class IPrompter;
 class ISetupDialogRunner;
 class SimulatedBoard;
-class VantrelApp;
 
 // What a test puts in place of the desktop at the program's edges. Everything
 // between them is the program main runs.
@@ -32,11 +32,11 @@ struct ProgramEdges {
 // the simulated boards of --simulate outlive the link that talks to them; the
 // record outlives everything that holds a reference into it, and saves the
 // settings file when it ends, after the shell and its dialogs.
-class VantrelProgram {
+class VantrelProgram : private IFirmwareUpdate {
 public:
     // Throws std::runtime_error when a simulated board of --simulate cannot be made.
     explicit VantrelProgram(const CommandLine& commandLine, ProgramEdges edges = {});
-    ~VantrelProgram();
+    virtual ~VantrelProgram();
     VantrelProgram(const VantrelProgram&) = delete;
     VantrelProgram& operator=(const VantrelProgram&) = delete;
 
@@ -51,6 +51,8 @@ public:
     SimulatedBoard* Pc104Board() const { return pc104Board_.get(); }
 
 private:
+    // IFirmwareUpdate: Init > FW Update.
+    void RunFirmwareUpdate() override;
     std::optional<std::string> ProgramFile() const;
     void EnterBootloader();
 

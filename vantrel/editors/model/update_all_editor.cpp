@@ -4,7 +4,7 @@
 
 namespace vantrel {
 
-UpdateAllEditor::UpdateAllEditor(EditorContext& context)
+UpdateAllEditor::UpdateAllEditor(EditorContext& context, const IOpenEditors& editors)
     : TableEditor(context,
                   [] {
                       RowTable table;
@@ -13,6 +13,7 @@ UpdateAllEditor::UpdateAllEditor(EditorContext& context)
                       return table;
                   }(),
                   {}),
+      editors_(editors),
       host_(*this) {}
 
 void UpdateAllEditor::Opened() {
@@ -32,7 +33,7 @@ int UpdateAllEditor::Write() {
 }
 
 UpsSettingsEditor* UpdateAllEditor::Host::Ups() const {
-    return editor_.openUpsSettings ? editor_.openUpsSettings() : nullptr;
+    return editor_.editors_.OpenUpsSettings();
 }
 
 bool UpdateAllEditor::Host::UpsSettingsOpen() { return Ups() != nullptr; }
@@ -51,8 +52,6 @@ void UpdateAllEditor::Host::ConsoleRead() { editor_.context_.consoles.UpdateAllR
 
 void UpdateAllEditor::Host::ConsoleWrite() { editor_.context_.consoles.UpdateAllWrite(); }
 
-void UpdateAllEditor::Host::RefreshEditors() {
-    if (editor_.refreshEditors) editor_.refreshEditors();
-}
+void UpdateAllEditor::Host::RefreshEditors() { editor_.editors_.ReloadAfterUpdateAll(); }
 
 }  // namespace vantrel
