@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <array>
 #include <deque>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -460,6 +461,36 @@ TEST(ProgramSeams, EnableRtcAndUpdateAllReachTheClockConsole) {
     EXPECT_EQ(clock.store.delay, kDelay) << "Update All ran the clock console's read";
     EXPECT_EQ(clock.store.current, 77u) << "with \" Enable RTC\" off the current time is not read";
     EXPECT_TRUE(walk.prompter.messages.empty()) << walk.prompter.messages.front().text;
+}
+
+}  // namespace
+}  // namespace vantrel
+
+namespace vantrel {
+namespace {
+
+// The program ends in the reverse order of its building: the shell and every
+// window first, then the record, which saves the settings file with what the
+// windows left in it, then the link and the simulated board.
+TEST(ProgramSeams, TeardownSavesWhatTheOpenWindowsLeft) {
+    Walk walk(FirmwareType::UPS18);
+    walk.Connect();
+    if (::testing::Test::HasFatalFailure()) return;
+    const std::string settings = walk.App().SettingsPath();
+    for (const MenuCase& c : kMenu)
+        if (c.opens != nullptr) walk.App().Execute(c.item);
+    auto* smbus = ModelessWidget<RowTableDialog>(walk.App().Slot(ModelessDialog::SmbusConsole));
+    ASSERT_NE(smbus, nullptr);
+    smbus->View().EnableBoxWidget(3)->click();
+    ASSERT_FALSE(std::filesystem::exists(settings));
+    walk.program.reset();
+
+    ASSERT_TRUE(std::filesystem::exists(settings));
+    CBoardLink link;
+    CConfigData reloaded(link, settings);
+    EXPECT_EQ(link.settings.FirmwareType, FirmwareType::UPS18);
+    EXPECT_EQ(link.settings.PortSelection, 1);
+    EXPECT_EQ(reloaded.enableFlags.smbus[3], 1);
 }
 
 }  // namespace

@@ -32,7 +32,7 @@ DialogStep ComPortSelectionModel::Ok() {
 
     ctx_.connected = 1;
     ctx_.prompter.Message(kCommunicationsEstablished);
-    ctx_.commBusy = 0;
+    ctx_.CommBusy = 0;
     return DialogStep::EndOk;
 }
 

@@ -14,7 +14,7 @@ struct SetupContext {
     CBoardLink& link;
     IPrompter& prompter;
     int32_t& connected;     // the connected flag of the run
-    int32_t& commBusy;      // CommBusy
+    int32_t& CommBusy;
     const IEditorRefresh& editors;
     PortRefusalNotice& refusals;
     // The consoles take part in a firmware change too (lines UPS18 alone offers).

@@ -91,7 +91,6 @@ private:
     bool CommitsField(int line) const;
     // Checks the fields that commit; copies the accepted ones of enabled lines when copy is set.
     bool CheckFields(bool copy);
-    bool BeginPass();
     std::vector<int> EnabledAmong(const std::vector<int>& order, bool forWrite) const;
     void PrepareProgress(int count);
     int FailPass(int count);

@@ -69,7 +69,7 @@ private:
     // Shows a calendar time in a row; false when it is no date.
     bool ShowTime(Row row, int64_t calendarTime);
     std::optional<int64_t> TimeOf(const TimeRow& row, std::string& refusal) const;
-    bool BeginPass();
+    void BeginPass();
     int FailPass();
     int ClockWords(bool write, int highEntry, int lowEntry, uint32_t& count);
     // The shutdown delay's EEPROM word; false when a transaction did not succeed.

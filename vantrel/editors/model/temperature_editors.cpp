@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "vantrel/commands/comm_busy.h"
 #include "vantrel/commands/value_text.h"
 #include "vantrel/config/message_texts.h"
 #include "vantrel/config/transfer_plan.h"
@@ -102,11 +103,8 @@ int TemperatureControlEditor::TransferSlots(int direction) {
 }
 
 int TemperatureControlEditor::TransferActionWords(int direction) {
-    if (record_.CommBusy != 0) {
-        context_.prompter.Message(texts::kCommunicationsInProgress);
-        return 1;
-    }
-    record_.CommBusy = 1;
+    const CommBusyClaim claim(record_.CommBusy, context_.prompter);
+    if (!claim) return 1;
     IBoardTransactor& board = context_.transfer.Board();
     const BoardCommandTable& commands = record_.commands;
     const std::pair<int, int32_t*> words[] = {{kHighAlarmActionsEntry, &record_.highAlarmActions},
@@ -128,7 +126,6 @@ int TemperatureControlEditor::TransferActionWords(int direction) {
     }
     if (stop != 0) context_.prompter.Message(texts::kUploadFailed);
     SetProgressPosition(0);
-    record_.CommBusy = 0;
     return stop != 0 ? 1 : 0;
 }
 
