@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QMenuBar>
 #include <QPointer>
@@ -22,6 +23,7 @@
 #include "vantrel/config/link_transactor.h"
 #include "vantrel/monitor/polling.h"
 #include "vantrel/app/port_refusal_notice.h"
+#include "vantrel/app/status_line.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -335,4 +337,28 @@ TEST(QtPrompterOwner, AMessageBelongsToTheWindowThatRaisedIt) {
     }));
     QApplication::sendEvent(&advancedSetup, &press);
     EXPECT_EQ(ownerOfAMessage(), &advancedSetup);
+}
+
+// The status line says where things stand: the port or how to connect, the
+// firmware, and whether polling runs and into which log.
+TEST(StatusLine, TellsConnectionFirmwareAndPolling) {
+    struct Case {
+        StatusInputs inputs;
+        const char* text;
+    };
+    const Case cases[] = {
+        {{0, 1, FirmwareType::UPS18, false, "data.txt"},
+         "Not connected \u2014 Init > Setup... | UPS18 firmware | Polling off"},
+        {{1, 2, FirmwareType::UPS, false, "data.txt"}, "COM 2 | UPS firmware | Polling off"},
+        {{1, 11, FirmwareType::Standard, true, "bench.txt"}, "PC104 310h | Standard firmware | Polling into bench.txt"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(StatusLineText(c.inputs), c.text);
+
+    AppHarness h;
+    EXPECT_EQ(h.app->Window().StatusLine().text().toStdString(),
+              "Not connected \u2014 Init > Setup... | UPS18 firmware | Polling off");
+    h.record->connected = 1;
+    h.link->settings.FirmwareType = FirmwareType::UPS;
+    h.app->RefreshStatusLine();
+    EXPECT_EQ(h.app->Window().StatusLine().text().toStdString(), "COM 1 | UPS firmware | Polling off");
 }

@@ -185,6 +185,9 @@ public:
         }
         ASSERT_EQ(Record().connected, 1);
         ASSERT_EQ(program->Link().settings.FirmwareType, firmware_);
+        App().RefreshStatusLine();
+        EXPECT_EQ(App().Window().StatusLine().text().toStdString(),
+                  std::string("COM 1 | ") + NameOf(firmware_) + " firmware | Polling off");
         ASSERT_FALSE(prompter.messages.empty());
         EXPECT_EQ(prompter.messages.back().text.rfind("Communications established", 0), 0u)
             << prompter.messages.back().text;

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <string>
@@ -13,6 +14,10 @@
 #include "trace_text_area.h"
 
 namespace vantrel {
+namespace {
+constexpr int kStatusLineMargin = 8;  // pixels from the window's right edge
+}  // namespace
+
 MainWindow::MainWindow(IMainWindowHandler& handler, QWidget* parent) : QDialog(parent), handler_(handler) {
     setWindowTitle("Vantrel 3.3");
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
@@ -23,6 +28,10 @@ MainWindow::MainWindow(IMainWindowHandler& handler, QWidget* parent) : QDialog(p
     menuBar_ = new QMenuBar(this);
     trace_ = new TraceTextArea(this);
     BuildMenu();
+    // In the menu bar's free corner, so the trace area keeps its place below the bar.
+    statusLine_ = new QLabel(menuBar_);
+    statusLine_->setContentsMargins(0, 0, kStatusLineMargin, 0);
+    menuBar_->setCornerWidget(statusLine_, Qt::TopRightCorner);
 
     const QFontMetrics metrics(font());
     resize(DialogUnitsToPixelsX(355, metrics.averageCharWidth()), DialogUnitsToPixelsY(265, metrics.height()));
@@ -49,6 +58,11 @@ void MainWindow::BuildMenu() {
         actions_[command] = action;
         if (item.separatorAfter) menu->addSeparator();
     }
+}
+
+void MainWindow::SetStatusLine(const std::string& text) {
+    const QString shown = QString::fromStdString(text);
+    if (statusLine_->text() != shown) statusLine_->setText(shown);
 }
 
 QAction* MainWindow::Action(MenuCommand command) const {

@@ -2,10 +2,12 @@
 #include <QDialog>
 #include <QTimer>
 #include <map>
+#include <string>
 
 #include "menu_command.h"
 
 class QAction;
+class QLabel;
 class QMenuBar;
 
 namespace vantrel {
@@ -34,6 +36,9 @@ public:
     QWidget& ClientArea() { return *this; }
     QMenuBar& MenuBar() const { return *menuBar_; }
     QAction* Action(MenuCommand command) const;
+    // The status line at the right of the menu bar: connection, firmware, polling.
+    void SetStatusLine(const std::string& text);
+    QLabel& StatusLine() const { return *statusLine_; }
 
     // Periodic, never stopped.
     void StartPollTimer(int periodMs);
@@ -48,6 +53,7 @@ private:
 
     IMainWindowHandler& handler_;
     QMenuBar* menuBar_ = nullptr;
+    QLabel* statusLine_ = nullptr;
     TraceTextArea* trace_ = nullptr;
     QTimer pollTimer_;
     std::map<MenuCommand, QAction*> actions_;

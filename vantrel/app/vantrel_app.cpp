@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QTimer>
 #include <ctime>
 #include <filesystem>
 #include <stdexcept>
@@ -14,6 +15,7 @@
 #include "io_display_toggle.h"
 #include "menu_table.h"
 #include "program_folder.h"
+#include "status_line.h"
 #include "qt_desktop.h"
 #include "qt_modeless_window.h"
 #include "qt_process_starter.h"
@@ -101,6 +103,15 @@ VantrelApp::VantrelApp(std::string startDirectory, CBoardLink& link, CConfigData
     }
     Slot(ModelessDialog::DebugCommand).SetBringToFrontOnFirstShow(true);
     signals_ = std::make_unique<TerminationSignals>([this] { EndOnSignal(); });
+    statusTimer_ = std::make_unique<QTimer>();
+    QObject::connect(statusTimer_.get(), &QTimer::timeout, window_.get(), [this] { RefreshStatusLine(); });
+    statusTimer_->start(kStatusRefreshMs);
+    RefreshStatusLine();
+}
+
+void VantrelApp::RefreshStatusLine() {
+    window_->SetStatusLine(StatusLineText({record_.connected, link_.settings.PortSelection,
+                                           link_.settings.FirmwareType, polling_->Active(), polling_->LogName()}));
 }
 
 VantrelApp::~VantrelApp() = default;
@@ -164,7 +175,9 @@ bool VantrelApp::Execute(MenuCommand command) {
         Slot(*item.opens).Open();
         return true;
     }
-    return RunAction(command);
+    const bool ran = RunAction(command);
+    RefreshStatusLine();
+    return ran;
 }
 
 bool VantrelApp::Available(MenuCommand command) const {

@@ -28,6 +28,9 @@ class ModelessWindowPlacer;
 class Polling;
 class QtPrompter;
 class TerminationSignals;
+}  // namespace vantrel
+class QTimer;
+namespace vantrel {
 namespace workbook {
 class WorkbookWindowHost;
 }
@@ -64,6 +67,10 @@ public:
 
     // Shows the main window and returns when it has closed.
     int Run();
+
+    // The main window's status line from the state now; also every kStatusRefreshMs.
+    void RefreshStatusLine();
+    static constexpr int kStatusRefreshMs = 250;
 
     // A menu command: dropped silently when its guard fails. True when it ran.
     bool Execute(MenuCommand command);
@@ -132,6 +139,7 @@ private:
     // The windows of the modeless dialogs: built on first use, they end first.
     std::array<std::unique_ptr<ModelessDialogSlot>, kModelessDialogCount> slots_{};
     std::unique_ptr<TerminationSignals> signals_;
+    std::unique_ptr<QTimer> statusTimer_;
 };
 
 }  // namespace vantrel
