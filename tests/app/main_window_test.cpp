@@ -60,7 +60,8 @@ TEST(MainWindow, TraceAreaKeepsItsPlaceOnResize) {
         EXPECT_EQ(r.left(), 5);
         EXPECT_EQ(r.top(), std::max(25, menuHeight + 5));
         EXPECT_EQ(r.right() + 1, w.width()) << "reaches the right edge";
-        EXPECT_EQ(r.bottom() + 1, w.height()) << "reaches the bottom edge";
+        EXPECT_EQ(r.bottom() + 1, w.StatusLine().geometry().top()) << "reaches the status line";
+        EXPECT_EQ(w.StatusLine().geometry().bottom() + 1, w.height()) << "the status line at the bottom edge";
         EXPECT_EQ(w.MenuBar().geometry().top(), 0);
     }
 }

@@ -15,7 +15,7 @@
 
 namespace vantrel {
 namespace {
-constexpr int kStatusLineMargin = 8;  // pixels from the window's right edge
+constexpr int kStatusLineMargin = 5;  // pixels, as the trace area's left margin
 }  // namespace
 
 MainWindow::MainWindow(IMainWindowHandler& handler, QWidget* parent) : QDialog(parent), handler_(handler) {
@@ -28,10 +28,9 @@ MainWindow::MainWindow(IMainWindowHandler& handler, QWidget* parent) : QDialog(p
     menuBar_ = new QMenuBar(this);
     trace_ = new TraceTextArea(this);
     BuildMenu();
-    // In the menu bar's free corner, so the trace area keeps its place below the bar.
-    statusLine_ = new QLabel(menuBar_);
-    statusLine_->setContentsMargins(0, 0, kStatusLineMargin, 0);
-    menuBar_->setCornerWidget(statusLine_, Qt::TopRightCorner);
+    // Under the trace area, across the window: the menu keeps all its room.
+    statusLine_ = new QLabel(this);
+    statusLine_->setContentsMargins(kStatusLineMargin, 0, kStatusLineMargin, 0);
 
     const QFontMetrics metrics(font());
     resize(DialogUnitsToPixelsX(355, metrics.averageCharWidth()), DialogUnitsToPixelsY(265, metrics.height()));
@@ -80,7 +79,9 @@ void MainWindow::resizeEvent(QResizeEvent* event) {
     const int menuHeight = menuBar_->heightForWidth(width()) > 0 ? menuBar_->heightForWidth(width())
                                                                   : menuBar_->sizeHint().height();
     menuBar_->setGeometry(0, 0, width(), menuHeight);
-    const Rect r = TraceAreaGeometry(width(), height(), menuHeight);
+    const int statusHeight = statusLine_->sizeHint().height();
+    statusLine_->setGeometry(0, height() - statusHeight, width(), statusHeight);
+    const Rect r = TraceAreaGeometry(width(), height() - statusHeight, menuHeight);
     trace_->setGeometry(r.x, r.y, r.width, r.height);
     trace_->update();
 }

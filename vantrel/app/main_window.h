@@ -36,7 +36,7 @@ public:
     QWidget& ClientArea() { return *this; }
     QMenuBar& MenuBar() const { return *menuBar_; }
     QAction* Action(MenuCommand command) const;
-    // The status line at the right of the menu bar: connection, firmware, polling.
+    // The status line under the trace area: connection, firmware, polling.
     void SetStatusLine(const std::string& text);
     QLabel& StatusLine() const { return *statusLine_; }
 
