@@ -6,6 +6,9 @@
 #include <QRadioButton>
 
 #include "app_harness.h"
+#include "vantrel/app/qt_modeless_window.h"
+#include "vantrel/editors/model/setpoints_editor.h"
+#include "vantrel/editors/qt/editor_dialog.h"
 #include "vantrel/app/advanced_setup_dialog.h"
 #include "vantrel/app/main_window.h"
 #include "vantrel/app/qt_modeless_window.h"
@@ -163,6 +166,16 @@ TEST(AdvancedSetup, OsprenForcesUps18AndApplyUsesTheOtherAddresses) {
     AdvancedSetupDialog* d = OpenAdvancedSetup(h);
     d->OnFirmware(1);
     ASSERT_EQ(h.link->settings.FirmwareType, FirmwareType::UPS);
+    // An open EEprom Setpoints dialog built under UPS: "Ext Ch Flags" is for UPS18 only.
+    const int32_t connected = h.record->connected;
+    h.record->connected = 1;
+    ASSERT_TRUE(h.app->Execute(MenuCommand::EepromSetpoints));
+    h.record->connected = connected;
+    auto* setpointsDialog = ModelessWidget<EditorDialog>(h.app->Slot(ModelessDialog::EepromSetpoints));
+    ASSERT_NE(setpointsDialog, nullptr);
+    QtRowTableView& setpoints = setpointsDialog->View();
+    d->show();
+    ASSERT_FALSE(setpoints.RowButton(SetpointsEditor::kExtendedFlagsRow)->isEnabled());
 
     d->osprenBox->click();
     EXPECT_EQ(h.link->settings.SelectorAddressing, 1);
@@ -172,14 +185,12 @@ TEST(AdvancedSetup, OsprenForcesUps18AndApplyUsesTheOtherAddresses) {
     EXPECT_FALSE(d->firmwareButtons[1]->isEnabled());
     EXPECT_EQ(h.link->settings.BoardWriteAddress, 0x12);  // until the next update
 
-    int applied = 0;
-    h.app->editors.OnAdvancedApply([&] { ++applied; });
     d->OnOk();
     EXPECT_FALSE(d->isVisible());
     EXPECT_TRUE(d->okButton->isEnabled());
     EXPECT_EQ(h.link->settings.BoardWriteAddress, 0x14);
     EXPECT_EQ(h.link->settings.BoardReadAddress, 0x15);
-    EXPECT_EQ(applied, 1);
+    EXPECT_TRUE(setpoints.RowButton(SetpointsEditor::kExtendedFlagsRow)->isEnabled()) << "Apply refreshed the setpoints";
 
     h.app->Execute(MenuCommand::InitDebugSetup);
     d->osprenBox->click();

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "recording_editor_refresh.h"
 #include "scripted_prompter.h"
 #include "sim/pc104_board.h"
 #include "sim/pty_board.h"
@@ -68,7 +69,8 @@ private:
 // Builds the real setup dialogs without modal loops and acts on them by script.
 class ScriptedRunner : public vantrel::ISetupDialogRunner {
 public:
-    explicit ScriptedRunner(vantrel::VantrelApp& app) : app_(app) {}
+    // The shell it runs in is set once the shell is built (the shell takes the runner).
+    vantrel::VantrelApp* app = nullptr;
 
     std::function<void(vantrel::FirmwareVersionDialog&)> firmwareVersion;
     std::function<void(vantrel::DeviceTypeDialog&)> deviceType;
@@ -77,19 +79,19 @@ public:
     std::vector<std::string> ran;
 
     vantrel::DialogEnd RunFirmwareVersion() override {
-        vantrel::FirmwareVersionDialog d(app_.Setup(), *this, app_.firmwareChoice);
+        vantrel::FirmwareVersionDialog d(app->Setup(), *this, app->firmwareChoice);
         return Drive("Firmware Version", d, firmwareVersion);
     }
     vantrel::DialogEnd RunDeviceType() override {
-        vantrel::DeviceTypeDialog d(app_.Setup(), *this);
+        vantrel::DeviceTypeDialog d(app->Setup(), *this);
         return Drive("Device Type", d, deviceType);
     }
     vantrel::DialogEnd RunComPortSelection() override {
-        vantrel::ComPortSelectionDialog d(app_.Setup());
+        vantrel::ComPortSelectionDialog d(app->Setup());
         return Drive("COM Port Selection", d, comPort);
     }
     vantrel::DialogEnd RunPc104Settings() override {
-        vantrel::Pc104SettingsDialog d(app_.Setup());
+        vantrel::Pc104SettingsDialog d(app->Setup());
         return Drive("IXEN-104 Settings", d, pc104);
     }
 
@@ -101,7 +103,6 @@ private:
         if (script) script(dialog);
         return vantrel::EndOf(dialog.result());
     }
-    vantrel::VantrelApp& app_;
 };
 
 struct HarnessOptions {
@@ -115,8 +116,7 @@ struct HarnessOptions {
 class AppHarness {
 public:
     explicit AppHarness(const HarnessOptions& options = {}) {
-        app = std::make_unique<vantrel::VantrelApp>();
-        runner = std::make_unique<ScriptedRunner>(*app);
+        runner = std::make_unique<ScriptedRunner>();
         if (options.serialBoard) serialBoard = std::make_unique<ixsim::PtyBoard>(*options.serialBoard);
         link = std::make_unique<vantrel::CBoardLink>();
         for (int port = 1; port <= 8; ++port)
@@ -129,14 +129,16 @@ public:
             bus->boardAddress = options.pc104Address;
         }
         link->SetPortIo(bus);
-        record = std::make_unique<vantrel::CConfigData>(*link, app->SettingsPath());
-        app->Attach(*link, *record, &prompter, runner.get());
+        const std::string start = std::filesystem::current_path().string();
+        record = std::make_unique<vantrel::CConfigData>(*link, vantrel::VantrelApp::SettingsPathIn(start));
+        app = std::make_unique<vantrel::VantrelApp>(start, *link, *record, firmwareUpdate, &prompter, runner.get());
+        runner->app = app.get();
     }
     ~AppHarness() {
+        app.reset();
         record.reset();
         link.reset();
         serialBoard.reset();
-        app.reset();
     }
 
     // Bytes the serial board has seen from the host.
@@ -148,6 +150,7 @@ public:
 
     TempDir dir;
     ScriptedPrompter prompter;
+    CountingFirmwareUpdate firmwareUpdate;
     std::unique_ptr<ScriptedRunner> runner;
     std::unique_ptr<vantrel::VantrelApp> app;
     std::unique_ptr<ixsim::PtyBoard> serialBoard;

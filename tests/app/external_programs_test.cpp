@@ -15,10 +15,13 @@
 #include "app_harness.h"
 #include "tests/support/temp_folder.h"
 #include "vantrel/app/about_dialog.h"
-#include "vantrel/app/application_hooks.h"
+#include "vantrel/app/qt_modeless_window.h"
+#include "vantrel/editors/qt/editor_dialog.h"
 #include "vantrel/app/desktop.h"
 #include "vantrel/app/external_programs.h"
 #include "vantrel/app/help_commands.h"
+#include "vantrel/app/qt_modeless_window.h"
+#include "vantrel/editors/qt/editor_dialog.h"
 #include "vantrel/app/qt_process_starter.h"
 #include "vantrel/app/wizard_handover.h"
 #include "vantrel/config/message_texts.h"
@@ -93,15 +96,20 @@ struct HandoverHarness : AppHarness {
 
 TEST(WizardHandOver, FileNewLoadsWhatTheWizardSaved) {
     HandoverHarness h;
-    int reloads = 0;
-    h.app->editors.OnReloadFromRecord([&] { ++reloads; });
+    // An open editor reloads before the wizard runs (and not after it).
+    h.record->connected = 1;
+    ASSERT_TRUE(h.app->Execute(MenuCommand::EepromSetpoints));
+    auto* setpoints = ModelessWidget<EditorDialog>(h.app->Slot(ModelessDialog::EepromSetpoints));
+    ASSERT_NE(setpoints, nullptr);
+    const std::string before = setpoints->Editor().Text(8);
+    setpoints->Editor().SetText(8, "marked");
     h.WizardSaves();
     ASSERT_TRUE(h.app->Execute(MenuCommand::FileNew));
     EXPECT_TRUE(h.wizard.Arguments().empty());
     EXPECT_EQ(h.record->minStartupVoltage, kWizardVoltage);
     EXPECT_EQ(h.record->fileTitle, texts::kUntitled);
     EXPECT_EQ(h.record->loaded, 0);
-    EXPECT_EQ(reloads, 1);
+    EXPECT_EQ(setpoints->View().RowText(8), before);
     EXPECT_EQ(h.prompter.Texts(), std::vector<std::string>{kProfileLoaded});
 }
 

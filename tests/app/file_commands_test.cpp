@@ -2,10 +2,13 @@
 
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 
 #include "app_harness.h"
 #include "vantrel/app/file_commands.h"
+#include "vantrel/app/qt_modeless_window.h"
 #include "vantrel/app/qt_prompter.h"
+#include "vantrel/editors/qt/editor_dialog.h"
 #include "vantrel/config/message_texts.h"
 
 using namespace vantrel;
@@ -13,9 +16,21 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// With the EEprom Setpoints editor open, a field marked so that a reload from
+// the record shows.
 struct FileHarness : AppHarness {
-    int reloads = 0;
-    FileHarness() { app->editors.OnReloadFromRecord([this] { ++reloads; }); }
+    static constexpr int kPowerRow = 3;  // 0x86
+    FileHarness() {
+        record->connected = 1;
+        app->Execute(MenuCommand::EepromSetpoints);
+        Setpoints().SetText(kPowerRow, "marked");
+    }
+    TableEditor& Setpoints() {
+        auto* dialog = ModelessWidget<EditorDialog>(app->Slot(ModelessDialog::EepromSetpoints));
+        if (dialog == nullptr) throw std::logic_error("EEprom Setpoints did not open");
+        return dialog->Editor();
+    }
+    int Reloads() { return Setpoints().Text(kPowerRow) == "marked" ? 0 : 1; }
     std::string PathOf(const std::string& name) const { return (dir.Path() / name).string(); }
 };
 
@@ -93,7 +108,7 @@ TEST(FileOpen, ReadsAProfileBackAndReloadsTheEditors) {
     EXPECT_EQ(h.record->cycles[1].maxChargingVoltage, 12600);
     EXPECT_EQ(h.record->loaded, 1);
     EXPECT_EQ(h.record->fileTitle, "saved");
-    EXPECT_EQ(h.reloads, 1);
+    EXPECT_EQ(h.Reloads(), 1);
     EXPECT_TRUE(h.prompter.messages.empty());
 }
 
@@ -120,7 +135,7 @@ TEST(FileOpen, RefusalsAndFailures) {
         EXPECT_EQ(h.record->chargeCycleCount, 2) << c.name;
         EXPECT_EQ(h.record->fileTitle, c.title) << c.name;
         EXPECT_EQ(h.record->loaded, c.loaded) << c.name;
-        EXPECT_EQ(h.reloads, 1) << c.name;  // editors reload in every case
+        EXPECT_EQ(h.Reloads(), 1) << c.name;  // editors reload in every case
         if (c.refused)
             EXPECT_EQ(h.prompter.Texts(), std::vector<std::string>{texts::kOnlyHexOrPsd}) << c.name;
         else
@@ -132,7 +147,7 @@ TEST(FileOpen, CancelledDoesNothing) {
     FileHarness h;
     h.prompter.openAnswers.push_back(std::nullopt);
     h.app->Execute(MenuCommand::FileOpen);
-    EXPECT_EQ(h.reloads, 0);
+    EXPECT_EQ(h.Reloads(), 0);
     EXPECT_EQ(h.record->loaded, 0);
     EXPECT_TRUE(h.prompter.messages.empty());
 }

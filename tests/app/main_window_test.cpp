@@ -2,8 +2,10 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QMenuBar>
+#include <QPointer>
 #include <QTimer>
 #include <csignal>
 
@@ -16,8 +18,12 @@
 #include "vantrel/app/termination_signals.h"
 #include "vantrel/app/trace_text_area.h"
 #include "vantrel/app/board_search.h"
-#include "vantrel/app/editor_hooks.h"
+#include "recording_editor_refresh.h"
+#include "vantrel/commands/command_consoles.h"
+#include "vantrel/config/link_transactor.h"
+#include "vantrel/monitor/polling.h"
 #include "vantrel/app/port_refusal_notice.h"
+#include "vantrel/app/status_line.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -26,24 +32,6 @@
 #include <cerrno>
 
 using namespace vantrel;
-
-namespace {
-
-// Builds a plain dialog per call and remembers the last one.
-struct DialogFactory {
-    int built = 0;
-    QDialog* last = nullptr;
-    ModelessDialogSlot::Factory Make() {
-        return [this] {
-            ++built;
-            auto dialog = std::make_unique<QDialog>();
-            last = dialog.get();
-            return std::make_unique<QtModelessWindow>(std::move(dialog));
-        };
-    }
-};
-
-}  // namespace
 
 TEST(MainWindow, TitleAndTraceArea) {
     AppHarness h;
@@ -72,7 +60,8 @@ TEST(MainWindow, TraceAreaKeepsItsPlaceOnResize) {
         EXPECT_EQ(r.left(), 5);
         EXPECT_EQ(r.top(), std::max(25, menuHeight + 5));
         EXPECT_EQ(r.right() + 1, w.width()) << "reaches the right edge";
-        EXPECT_EQ(r.bottom() + 1, w.height()) << "reaches the bottom edge";
+        EXPECT_EQ(r.bottom() + 1, w.StatusLine().geometry().top()) << "reaches the status line";
+        EXPECT_EQ(w.StatusLine().geometry().bottom() + 1, w.height()) << "the status line at the bottom edge";
         EXPECT_EQ(w.MenuBar().geometry().top(), 0);
     }
 }
@@ -118,10 +107,58 @@ TEST(MainWindow, ExitTheCloseBoxAndSignalsCloseItEnterAndEscapeDoNot) {
     }
 }
 
-TEST(MainWindow, PollTimerStartsOnceAndTicksGoToTheHook) {
+// At logout the session sends SIGTERM whatever dialog is open: the modal dialog
+// ends, the main window closes and the settings file is written.
+TEST(MainWindow, SigtermInsideAModalDialogEndsItAndSavesTheSettings) {
     AppHarness h;
-    int ticks = 0;
-    h.app->hooks.pollTick = [&] { ++ticks; };
+    MainWindow& w = h.app->Window();
+    w.show();
+    h.link->settings.FirmwareType = FirmwareType::UPS;
+    ASSERT_FALSE(std::filesystem::exists(h.app->SettingsPath()));
+    bool modalEnded = false;
+    QTimer::singleShot(0, &w, [&] {
+        QDialog modal(&w);
+        QTimer::singleShot(0, &modal, [] { std::raise(SIGTERM); });
+        modal.exec();
+        modalEnded = true;
+    });
+    EXPECT_TRUE(ixen_testing::WaitUntil([&] {
+        QApplication::processEvents();
+        return modalEnded && !w.isVisible();
+    }));
+    ASSERT_TRUE(std::filesystem::exists(h.app->SettingsPath()));
+    vantrel::CBoardLink otherLink;
+    vantrel::CConfigData reloaded(otherLink, h.app->SettingsPath());
+    EXPECT_EQ(otherLink.settings.FirmwareType, FirmwareType::UPS);
+}
+
+// The menu's windows belong to the main window (never behind it) and open cascaded.
+TEST(ModelessPolicy, WindowsBelongToTheMainWindowAndOpenCascaded) {
+    AppHarness h;
+    h.record->connected = 1;
+    h.app->Window().show();
+    std::vector<QWidget*> opened;
+    for (auto [command, dialog] : {std::pair{MenuCommand::CommandSmbus, ModelessDialog::SmbusConsole},
+                                   std::pair{MenuCommand::CommandTemperature, ModelessDialog::TemperatureConsole},
+                                   std::pair{MenuCommand::CommandPolling, ModelessDialog::PollingControl}}) {
+        ASSERT_TRUE(h.app->Execute(command));
+        auto* window = dynamic_cast<QtModelessWindow*>(h.app->Slot(dialog).Window());
+        ASSERT_NE(window, nullptr);
+        opened.push_back(window->Widget());
+    }
+    for (std::size_t i = 0; i < opened.size(); ++i) {
+        EXPECT_EQ(opened[i]->parentWidget(), &h.app->Window());
+        EXPECT_TRUE(opened[i]->isWindow());
+        EXPECT_TRUE(opened[i]->isVisible());
+        if (i > 0) {
+            EXPECT_EQ(opened[i]->pos() - opened[i - 1]->pos(),
+                      QPoint(ModelessWindowPlacer::kCascadeStep, ModelessWindowPlacer::kCascadeStep));
+        }
+    }
+}
+
+TEST(MainWindow, PollTimerStartsOnceAndTicksGoToPolling) {
+    AppHarness h;
     h.record->pollingRate = 3;
     h.app->pollTimer.Start(h.record->pollingRate);
     h.app->pollTimer.Start(1);
@@ -130,26 +167,27 @@ TEST(MainWindow, PollTimerStartsOnceAndTicksGoToTheHook) {
     EXPECT_FALSE(h.app->Window().PollTimer().isSingleShot());
     ASSERT_TRUE(QMetaObject::invokeMethod(const_cast<QTimer*>(&h.app->Window().PollTimer()), "timeout",
                                           Qt::DirectConnection));
-    EXPECT_EQ(ticks, 1);
+    EXPECT_EQ(h.app->Poller().TickCounter(), 0) << "polling is not active";
+    h.record->pollingActive = 1;
+    ASSERT_TRUE(QMetaObject::invokeMethod(const_cast<QTimer*>(&h.app->Window().PollTimer()), "timeout",
+                                          Qt::DirectConnection));
+    EXPECT_EQ(h.app->Poller().TickCounter(), 1);
+    h.record->pollingActive = 0;
 }
 
 TEST(ModelessPolicy, BuiltOnFirstUseThenShownAgainWithItsState) {
     AppHarness h;
     h.record->connected = 1;
-    DialogFactory factory;
-    h.app->Slot(ModelessDialog::Cycle1).SetFactory(factory.Make());
-    h.app->Execute(MenuCommand::EepromCycle1);
-    ASSERT_EQ(factory.built, 1);
-    QDialog* first = factory.last;
+    h.app->Execute(MenuCommand::CommandSmbus);
+    QWidget* first = ModelessWidget<QWidget>(h.app->Slot(ModelessDialog::SmbusConsole));
+    ASSERT_NE(first, nullptr);
     EXPECT_TRUE(first->isVisible());
-    EXPECT_EQ(first->parent(), nullptr);
-    EXPECT_EQ(h.record->openDialogs.cycle[0], 1);
+    EXPECT_EQ(h.record->openDialogs.smbusConsole, 1);
 
     first->setWindowTitle("changed while open");
-    first->reject();  // its own Close only hides it
-    EXPECT_FALSE(first->isVisible());
-    h.app->Execute(MenuCommand::EepromCycle1);
-    EXPECT_EQ(factory.built, 1);
+    first->hide();  // its own Close only hides it
+    h.app->Execute(MenuCommand::CommandSmbus);
+    EXPECT_EQ(ModelessWidget<QWidget>(h.app->Slot(ModelessDialog::SmbusConsole)), first);
     EXPECT_TRUE(first->isVisible());
     EXPECT_EQ(first->windowTitle().toStdString(), "changed while open");
 }
@@ -157,24 +195,23 @@ TEST(ModelessPolicy, BuiltOnFirstUseThenShownAgainWithItsState) {
 TEST(ModelessPolicy, ADialogThatClearsItsFlagIsBuiltAfresh) {
     AppHarness h;
     h.record->connected = 1;
-    DialogFactory factory;
-    h.app->Slot(ModelessDialog::EepromSetpoints).SetFactory(factory.Make());
     h.app->Execute(MenuCommand::EepromSetpoints);
+    QPointer<QWidget> first = ModelessWidget<QWidget>(h.app->Slot(ModelessDialog::EepromSetpoints));
+    ASSERT_FALSE(first.isNull());
     h.record->openDialogs.eepromSetpoints = 0;  // dismissed with Escape
     h.app->Execute(MenuCommand::EepromSetpoints);
-    EXPECT_EQ(factory.built, 2);
-    EXPECT_TRUE(factory.last->isVisible());
+    EXPECT_TRUE(first.isNull()) << "the old window is gone";
+    QWidget* second = ModelessWidget<QWidget>(h.app->Slot(ModelessDialog::EepromSetpoints));
+    ASSERT_NE(second, nullptr);
+    EXPECT_TRUE(second->isVisible());
     EXPECT_EQ(h.record->openDialogs.eepromSetpoints, 1);
 }
 
-TEST(ModelessPolicy, WithoutItsPartTheCommandDoesNothing) {
-    AppHarness h;
-    h.record->connected = 1;
-    h.app->Slot(ModelessDialog::PollingControl).SetFactory({});  // as if polling were not built in
-    EXPECT_FALSE(h.app->Available(MenuCommand::CommandPolling));
-    EXPECT_FALSE(h.app->Execute(MenuCommand::CommandPolling));
-    EXPECT_FALSE(h.app->Slot(ModelessDialog::PollingControl).Created());
-    EXPECT_EQ(h.record->openDialogs.pollingControl, 0);
+// A slot cannot be made without what builds its window: a menu item can never
+// silently do nothing because a part of the program was not wired.
+TEST(ModelessPolicy, ASlotNeedsItsFactory) {
+    int32_t flag = 0;
+    EXPECT_THROW(ModelessDialogSlot(&flag, {}), std::invalid_argument);
 }
 
 TEST(IoDisplay, ToggleTextAtTheTopAndTheNextBlockAtTheEnd) {
@@ -227,10 +264,14 @@ TEST(PortRefusal, TraceNamesTheRefusedDeviceAndItsGroupOnce) {
         CBoardLink link;
         link.SetComDevice(2, path);
         ScriptedPrompter prompter;
-        EditorHooks editors;
+        RecordingEditorRefresh editors;
         PortRefusalNotice refusals;
-        int32_t connected = 0, busy = 0;
-        SetupContext ctx{link, prompter, connected, busy, editors, refusals};
+        CConfigData record(link, "/nonexistent/Vantrel.ini");
+        BoardCommandTable commands;
+        LinkTransactor board(link);
+        CommandConsoles consoles({board, commands, record.CommBusy, prompter, record.pollingActive, nullptr},
+                                 record.enableFlags);
+        SetupContext ctx{link, prompter, record.connected, record.CommBusy, editors, refusals, consoles};
         if (OpenComForSelection(ctx, 2)) _exit(11);
         const int err = link.LastOpenError().code;
         if (err != EACCES && err != EPERM) _exit(12);
@@ -297,4 +338,28 @@ TEST(QtPrompterOwner, AMessageBelongsToTheWindowThatRaisedIt) {
     }));
     QApplication::sendEvent(&advancedSetup, &press);
     EXPECT_EQ(ownerOfAMessage(), &advancedSetup);
+}
+
+// The status line says where things stand: the port or how to connect, the
+// firmware, and whether polling runs and into which log.
+TEST(StatusLine, TellsConnectionFirmwareAndPolling) {
+    struct Case {
+        StatusInputs inputs;
+        const char* text;
+    };
+    const Case cases[] = {
+        {{0, 1, FirmwareType::UPS18, false, "data.txt"},
+         "Not connected \u2014 Init > Setup... | UPS18 firmware | Polling off"},
+        {{1, 2, FirmwareType::UPS, false, "data.txt"}, "COM 2 | UPS firmware | Polling off"},
+        {{1, 11, FirmwareType::Standard, true, "bench.txt"}, "PC104 310h | Standard firmware | Polling into bench.txt"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(StatusLineText(c.inputs), c.text);
+
+    AppHarness h;
+    EXPECT_EQ(h.app->Window().StatusLine().text().toStdString(),
+              "Not connected \u2014 Init > Setup... | UPS18 firmware | Polling off");
+    h.record->connected = 1;
+    h.link->settings.FirmwareType = FirmwareType::UPS;
+    h.app->RefreshStatusLine();
+    EXPECT_EQ(h.app->Window().StatusLine().text().toStdString(), "COM 1 | UPS firmware | Polling off");
 }

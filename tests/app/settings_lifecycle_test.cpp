@@ -13,17 +13,17 @@ namespace {
 struct ProgramRun {
     explicit ProgramRun(const fs::path& start) {
         fs::current_path(start);
-        app = std::make_unique<VantrelApp>();
         link = std::make_unique<CBoardLink>();
-        record = std::make_unique<CConfigData>(*link, app->SettingsPath());
-        app->Attach(*link, *record, &prompter);
+        record = std::make_unique<CConfigData>(*link, VantrelApp::SettingsPathIn(fs::current_path().string()));
+        app = std::make_unique<VantrelApp>(fs::current_path().string(), *link, *record, firmwareUpdate, &prompter);
     }
     ~ProgramRun() {
+        app.reset();
         record.reset();
         link.reset();
-        app.reset();
     }
     ScriptedPrompter prompter;
+    CountingFirmwareUpdate firmwareUpdate;
     std::unique_ptr<VantrelApp> app;
     std::unique_ptr<CBoardLink> link;
     std::unique_ptr<CConfigData> record;

@@ -4,6 +4,9 @@
 #include <QRadioButton>
 
 #include "app_harness.h"
+#include "vantrel/app/qt_modeless_window.h"
+#include "vantrel/editors/model/cycle_editor.h"
+#include "vantrel/editors/qt/editor_dialog.h"
 #include "vantrel/app/main_window.h"
 #include "vantrel/app/setup_messages.h"
 
@@ -207,9 +210,16 @@ TEST(ComPortSelection, OkConnectsWithTheNoBusTimerProbe) {
     HarnessOptions options;
     options.serialBoard = BoardWithProtocol(2);
     AppHarness h(options);
+    // An open Cycle 1 built under UPS18 shows the capacity row until the setup's refresh.
+    h.record->connected = 1;
+    ASSERT_TRUE(h.app->Execute(MenuCommand::EepromCycle1));
+    h.record->connected = 0;
+    auto* cycleDialog = ModelessWidget<EditorDialog>(h.app->Slot(ModelessDialog::Cycle1));
+    ASSERT_NE(cycleDialog, nullptr);
+    TableEditor& cycle = cycleDialog->Editor();
+    h.link->settings.FirmwareType = FirmwareType::UPS;
+    ASSERT_TRUE(cycle.RowEnabled(CycleEditor::kCapacityRow));
     h.record->CommBusy = 1;
-    int refreshes = 0;
-    h.app->editors.OnLinkSetupChanged([&] { ++refreshes; });
     ComPortSelectionDialog d(h.app->Setup());
     d.ChoosePort(0);
     d.OnOk();
@@ -218,7 +228,7 @@ TEST(ComPortSelection, OkConnectsWithTheNoBusTimerProbe) {
     EXPECT_EQ(h.record->connected, 1);
     EXPECT_EQ(h.record->CommBusy, 0);
     EXPECT_EQ(h.link->settings.LinkProtocol, 2);
-    EXPECT_EQ(refreshes, 1);
+    EXPECT_FALSE(cycle.RowEnabled(CycleEditor::kCapacityRow)) << "the editors were refreshed";
 }
 
 TEST(ComPortSelection, OkOnAPortThatCannotOpenReportsAndStays) {

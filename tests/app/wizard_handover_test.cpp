@@ -8,7 +8,7 @@
 
 #include "scripted_prompter.h"
 #include "tests/support/temp_folder.h"
-#include "vantrel/app/editor_hooks.h"
+#include "recording_editor_refresh.h"
 #include "vantrel/app/process_starter.h"
 #include "vantrel/app/program_folder.h"
 #include "vantrel/app/wizard_handover.h"
@@ -47,7 +47,7 @@ struct HandoverFixture : ::testing::Test {
     CBoardLink link;
     CConfigData record{link, folder.File("Vantrel.ini")};
     ScriptedPrompter prompter;
-    EditorHooks editors;
+    RecordingEditorRefresh editors;
     ScriptedStarter starter;
     std::string scratch = folder.File("working.psd");
     WizardHandover handover{record, prompter, editors, starter, folder.File("orvik"), scratch};
@@ -123,17 +123,15 @@ TEST_F(HandoverFixture, AWizardThatCannotStartDoesNothingMore) {
 }
 
 TEST_F(HandoverFixture, NewProfileReloadsTheEditorsFirstAndWritesNoScratchProfile) {
-    int reloads = 0;
-    editors.OnReloadFromRecord([&] { ++reloads; });
     int reloadsWhenStarted = -1;
     starter.whileRunning = [&] {
-        reloadsWhenStarted = reloads;
+        reloadsWhenStarted = editors.reloads;
         EXPECT_FALSE(fs::exists(scratch));
     };
     starter.end = {ProcessEnd::How::Exited, 1};
     handover.RunOnNewProfile();
     EXPECT_EQ(reloadsWhenStarted, 1);
-    EXPECT_EQ(reloads, 1);  // not again afterwards
+    EXPECT_EQ(editors.reloads, 1);  // not again afterwards
     ASSERT_EQ(starter.starts.size(), 1u);
     EXPECT_TRUE(starter.starts[0].arguments.empty());
 }

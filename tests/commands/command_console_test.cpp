@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "scripted_board.h"
+#include "vantrel/commands/comm_busy.h"
 #include "vantrel/commands/command_consoles.h"
 #include "vantrel/config/message_texts.h"
 
@@ -255,7 +258,7 @@ TEST_F(Consoles, I2cLinesMoveOnlyThemselvesAndPublishTheirFlags) {
     EXPECT_EQ(i2c.ReadPass(), 0);
     EXPECT_EQ(board.Commands(), Bytes{0x9A});
     EXPECT_EQ(i2c.FieldText(0), "0X00A5");
-    EXPECT_EQ(i2c.FieldText(1), "0X0000");
+    EXPECT_EQ(i2c.FieldText(1), "000000");
     // Read published the flags it had (all on) before taking the boxes.
     EXPECT_EQ(flags.i2c, (std::array<int32_t, 2>{1, 1}));
     EXPECT_FALSE(i2c.Enabled(1));
@@ -361,6 +364,35 @@ TEST_F(Consoles, DebugCommandSendsWithoutLookingAtCommBusy) {
     EXPECT_EQ(messages.shown, Strings{"Please enter no more than 4 characters."});
     EXPECT_EQ(board.calls.size(), 2u);
     EXPECT_EQ(busy, 1);
+}
+
+}  // namespace
+}  // namespace vantrel
+
+namespace vantrel {
+namespace {
+
+// The claim on CommBusy: refused while another sequence holds it, released on
+// every way out of the sequence that made it.
+TEST(CommBusyClaim, HeldForItsScopeAndRefusedWhileHeld) {
+    testing_support::RecordingMessages messages;
+    int32_t CommBusy = 0;
+    {
+        const CommBusyClaim first(CommBusy, messages);
+        EXPECT_TRUE(static_cast<bool>(first));
+        EXPECT_EQ(CommBusy, 1);
+        const CommBusyClaim second(CommBusy, messages);
+        EXPECT_FALSE(static_cast<bool>(second));
+        EXPECT_EQ(messages.shown, std::vector<std::string>{texts::kCommunicationsInProgress});
+    }
+    EXPECT_EQ(CommBusy, 0) << "the refused claim did not clear the first one's, the first one's end did";
+    const auto leavesEarly = [&]() -> int {
+        const CommBusyClaim claim(CommBusy, messages);
+        if (claim) throw std::runtime_error("a sequence that leaves by an exception");
+        return 0;
+    };
+    EXPECT_THROW(leavesEarly(), std::runtime_error);
+    EXPECT_EQ(CommBusy, 0);
 }
 
 }  // namespace

@@ -6,8 +6,10 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTest>
 
 #include "scripted_board.h"
+#include "tests/support/wait_until.h"
 #include "tests/app/app_harness.h"
 #include "vantrel/commands/command_consoles.h"
 #include "vantrel/commands/qt/console_dialog.h"
@@ -79,6 +81,38 @@ TEST_F(ConsoleWindows, SmbusConsoleShowsItsLinesAndMovesThem) {
     Type(view.Edit(6), "0004");
     view.Button(ConsoleDialog::kClose)->click();
     EXPECT_FALSE(dialog.isVisible());
+}
+
+// A refused field is reported each time it is left, and once when Alt+W leaves it
+// for Write (whose pass checks the fields itself).
+TEST_F(ConsoleWindows, ARefusedFieldIsReportedOnceEachTimeItIsLeft) {
+    ConsoleDialog dialog(consoles.smbus, Context());
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    QtRowTableView& view = dialog.View();
+    view.EnableBoxWidget(6)->click();
+    QLineEdit* mode = view.Edit(6);
+    QLineEdit* current = view.Edit(8);
+
+    mode->setFocus();
+    Type(mode, "4");
+    current->setFocus();
+    EXPECT_EQ(messages.shown.size(), 1u);
+    mode->setFocus();
+    current->setFocus();
+    EXPECT_EQ(messages.shown, (std::vector<std::string>{kHexEntryMessage, kHexEntryMessage}));
+    EXPECT_EQ(consoles.smbus.Value(6), 0) << "the store keeps its value";
+
+    messages.shown.clear();
+    mode->setFocus();
+    QTest::keyClick(&dialog, Qt::Key_W, Qt::AltModifier);
+    EXPECT_TRUE(ixen_testing::WaitUntil([&] {
+        QApplication::processEvents();
+        return !board.Commands().empty();
+    }));
+    EXPECT_EQ(board.Commands(), std::vector<uint8_t>{0x12}) << "Write went on with the stored value";
+    EXPECT_EQ(messages.shown, std::vector<std::string>{kHexEntryMessage});
 }
 
 TEST_F(ConsoleWindows, BoxesFollowPollingAndTheWriteEnableFlag) {
@@ -192,7 +226,7 @@ TEST(ConsoleMenu, CommandItemsOpenWorkingConsoles) {
     h.record->enableFlags.smbus[1] = 1;
     h.serialBoard->WithBoard([](ixsim::Board& b) { b.SetRegister(0x09, 12345); });
 
-    EXPECT_FALSE(h.app->ClockOrI2cConsoleOpen());
+    EXPECT_FALSE(h.app->Consoles().ClockOrI2cWindowExists());
     ASSERT_TRUE(h.app->Execute(MenuCommand::CommandSmbus));
     auto* smbus = ModelessWidget<ConsoleDialog>(h.app->Slot(ModelessDialog::SmbusConsole));
     ASSERT_NE(smbus, nullptr);
@@ -214,7 +248,7 @@ TEST(ConsoleMenu, CommandItemsOpenWorkingConsoles) {
         EXPECT_TRUE(window->Widget()->isVisible());
     }
     EXPECT_FALSE(h.app->Execute(MenuCommand::CommandMemory));
-    EXPECT_TRUE(h.app->ClockOrI2cConsoleOpen());
+    EXPECT_TRUE(h.app->Consoles().ClockOrI2cWindowExists());
 }
 
 }  // namespace

@@ -92,7 +92,7 @@ TEST(ValueText, WordsAsFieldsAndLogShowThem) {
         {smbus[5], 18, "0x0012", "0x0012"},
         {smbus[10], 0xABCD, "0xABCD", "0xABCD"},
         {i2c[0], 0xA5, "0X00A5", "0x00A5"},
-        {i2c[0], 0, "0X0000", "0x0000"},
+        {i2c[0], 0, "000000", "0x0000"},  // "%#06X" gives no prefix to 0
         {i2c[5], 65535, "65535", "65535"},
         {OtherConsoleDefinition().lines[12], 0xFFFF, "-1", "-1"},
     };

@@ -71,6 +71,43 @@ TEST(CycleEditor, CapacityRowFollowsTheFirmware) {
     }
 }
 
+// Without UPS18 the capacity edit is disabled and empty, as the dialog opens it:
+// it is not checked, so typing, Close and Write go on with the typed values.
+TEST(CycleEditor, WithoutUps18TheDisabledCapacityNeverStopsTheTypedValues) {
+    for (FirmwareType firmware : {FirmwareType::Standard, FirmwareType::UPS}) {
+        SCOPED_TRACE(static_cast<int>(firmware));
+        EditorRig rig(firmware);
+        rig.record.cycles[0].maxCapacity = 1234;
+        CycleEditor editor(rig.context, 0);
+        editor.Opened();
+        ASSERT_FALSE(editor.RowEnabled(CycleEditor::kCapacityRow));
+        EXPECT_EQ(editor.Text(CycleEditor::kCapacityRow), "");
+        for (const char* typed : {"4", "42", "420", "4200"}) editor.TextEdited(3, typed);
+        EXPECT_TRUE(rig.messages.shown.empty()) << rig.messages.shown.front();
+        EXPECT_EQ(rig.record.cycles[0].maxChargingVoltage, 4200);
+        EXPECT_TRUE(editor.Close());
+        ASSERT_EQ(editor.Write(), 0);
+        EXPECT_EQ(rig.board.eeprom[0x06] | rig.board.eeprom[0x07] << 8, 4200);
+        EXPECT_EQ(rig.board.eeprom[0x02] | rig.board.eeprom[0x03] << 8, 1234) << "the record's capacity, untouched";
+        EXPECT_EQ(rig.record.cycles[0].maxCapacity, 1234);
+        EXPECT_TRUE(rig.messages.shown.empty());
+    }
+}
+
+// A setup that switches to UPS18 while the dialog is open brings the row back with the record's value.
+TEST(CycleEditor, CapacityRowComesBackWithTheRecordsValue) {
+    EditorRig rig(FirmwareType::UPS);
+    rig.record.cycles[0].maxCapacity = 1234;
+    CycleEditor editor(rig.context, 0);
+    editor.Opened();
+    rig.link.settings.FirmwareType = FirmwareType::UPS18;
+    editor.ApplyFirmware();
+    EXPECT_TRUE(editor.RowEnabled(CycleEditor::kCapacityRow));
+    EXPECT_EQ(editor.Text(CycleEditor::kCapacityRow), "1234");
+    EXPECT_TRUE(editor.Close());
+    EXPECT_TRUE(rig.messages.shown.empty());
+}
+
 TEST(CycleEditor, SaveStopsAtTheFirstBadRowAndCloseStaysOpen) {
     EditorRig rig;
     CycleEditor editor(rig.context, 0);

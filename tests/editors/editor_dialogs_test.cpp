@@ -5,6 +5,8 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTest>
 
 #include "sim/pty_board.h"
@@ -18,7 +20,8 @@
 #include "vantrel/editors/model/setpoints_editor.h"
 #include "vantrel/editors/model/temperature_editors.h"
 #include "vantrel/editors/qt/editor_dialog.h"
-#include "vantrel/editors/qt/install_editors.h"
+#include "tests/app/recording_editor_refresh.h"
+#include "vantrel/editors/qt/editor_windows.h"
 #include "vantrel/link/board_link.h"
 
 namespace vantrel {
@@ -34,8 +37,6 @@ void Retype(QLineEdit* edit, const char* text) {
 class EditorShell : public ::testing::Test {
 protected:
     EditorShell() {
-        app.Attach(link, record, &prompter);
-        InstallEditors(app, record);
         record.connected = 1;
     }
     ~EditorShell() override { EditorModalRunner() = [](RowTableDialog& dialog) { dialog.exec(); }; }
@@ -45,9 +46,10 @@ protected:
 
     ixen_testing::TempFolder folder;
     ScriptedPrompter prompter;
-    VantrelApp app;
     CBoardLink link;
     CConfigData record{link, folder.File("Vantrel.ini")};
+    CountingFirmwareUpdate firmwareUpdate;
+    VantrelApp app{folder.Path().string(), link, record, firmwareUpdate, &prompter};
 };
 
 TEST_F(EditorShell, EveryEepromItemOpensItsEditor) {
@@ -115,7 +117,7 @@ TEST_F(EditorShell, FileOpenReloadsOnlyOpenEditors) {
     QTest::keyClick(Dialog(ModelessDialog::Cycle3), Qt::Key_Escape);  // Cycle 3 no longer open
     record.maxInputPower = 321;
     record.cycles[2].maxCycleTime = 45;
-    app.editors.ReloadFromRecord();
+    app.Editors().ReloadFromRecord();
     EXPECT_EQ(View(ModelessDialog::EepromSetpoints).RowText(3), "321");
     EXPECT_EQ(View(ModelessDialog::Cycle3).RowText(6), "0");
 }
@@ -161,10 +163,90 @@ TEST_F(EditorShell, AFirmwareChangeReachesOpenEditorsWithoutReloading) {
     EXPECT_EQ(view.UnitLabel(SetpointsEditor::kPrimaryRow)->text(), "0..16");
     record.maxInputPower = 5;
     link.settings.FirmwareType = FirmwareType::UPS18;
-    app.editors.LinkSetupChanged();
+    // A port dialog's OK leaves the setpoints' labels; Advanced Setup's Apply refreshes them.
+    app.Editors().LinkSetupChanged();
+    EXPECT_EQ(view.UnitLabel(SetpointsEditor::kPrimaryRow)->text(), "0..16");
+    app.Editors().LinkSetupChanged();
+    app.Editors().AdvancedApplied();
     EXPECT_EQ(view.UnitLabel(SetpointsEditor::kPrimaryRow)->text(), "0..8");
     EXPECT_TRUE(view.RowButton(SetpointsEditor::kExtendedFlagsRow)->isEnabled());
     EXPECT_EQ(view.RowText(3), "0");
+}
+
+// Standard firmware has no UPS counters: the open dialog takes its values and closes.
+TEST_F(EditorShell, UpsSettingsClosesWhenTheFirmwareBecomesStandard) {
+    link.settings.FirmwareType = FirmwareType::UPS;
+    ASSERT_TRUE(app.Execute(MenuCommand::EepromUpsCounters));
+    EditorDialog* ups = Dialog(ModelessDialog::UpsSettings);
+    ASSERT_TRUE(ups->isVisible());
+    Retype(ups->View().Edit(0), "321");
+    link.settings.FirmwareType = FirmwareType::UPS18;
+    app.Editors().LinkSetupChanged();
+    EXPECT_TRUE(ups->isVisible()) << "UPS18 keeps its counters";
+    link.settings.FirmwareType = FirmwareType::Standard;
+    app.Editors().LinkSetupChanged();
+    EXPECT_FALSE(ups->isVisible());
+    EXPECT_EQ(record.slots[8].words[0], 321);
+    EXPECT_TRUE(prompter.Texts().empty());
+}
+
+// Temp Sensor Select: each box carries its text, so a click on the text toggles the box.
+TEST_F(EditorShell, SensorSelectBoxesCarryTheirTexts) {
+    record.I2CDevEnDef = 0x0001;
+    app.Execute(MenuCommand::EepromSetpoints);
+    bool ran = false;
+    EditorModalRunner() = [&](RowTableDialog& dialog) {
+        ran = true;
+        dialog.show();
+        QtRowTableView& view = dialog.View();
+        QCheckBox* box = view.Check(3);
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->text(), " Enable I2C Temperature Sensor 3");
+        EXPECT_EQ(view.Description(3), nullptr) << "no label apart from its box";
+        QStyleOptionButton option;
+        option.initFrom(box);
+        option.text = box->text();
+        const QRect text = box->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, box);
+        QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, text.center());
+        EXPECT_TRUE(box->isChecked());
+        dialog.View().Button(0)->click();
+    };
+    View(ModelessDialog::EepromSetpoints).RowButton(SetpointsEditor::kSensorSelectRow)->click();
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(record.I2CDevEnDef, 0x0009);
+}
+
+// The fields of the mode not in use cannot be typed in, and look it.
+TEST_F(EditorShell, ReadOnlySensorFieldsLookReadOnly) {
+    app.Execute(MenuCommand::EepromTemperature);
+    bool ran = false;
+    EditorModalRunner() = [&](RowTableDialog& dialog) {
+        ran = true;
+        QtRowTableView& view = dialog.View();
+        const auto base = [&view](int row) { return view.Edit(row)->palette().color(QPalette::Base); };
+        // Slot 4 is a TS-IC sensor (bit 7 clear): the TC-IC fields are read-only.
+        EXPECT_TRUE(view.Edit(SensorEditor::kSetpointRow)->isReadOnly());
+        EXPECT_EQ(base(SensorEditor::kSetpointRow), view.palette().color(QPalette::Window));
+        EXPECT_FALSE(view.Edit(SensorEditor::kLowAlarmRow)->isReadOnly());
+        EXPECT_EQ(base(SensorEditor::kLowAlarmRow), view.palette().color(QPalette::Base));
+        view.Check(SensorEditor::kModeBitRow)->click();
+        EXPECT_EQ(base(SensorEditor::kSetpointRow), view.palette().color(QPalette::Base));
+        EXPECT_EQ(base(SensorEditor::kLowAlarmRow), view.palette().color(QPalette::Window));
+        view.Check(SensorEditor::kModeBitRow)->click();
+        view.Button(0)->click();
+    };
+    View(ModelessDialog::TemperatureSensorControl).RowButton(4)->click();
+    EXPECT_TRUE(ran);
+}
+
+// Update All has buttons and a progress bar only: no column headings over nothing.
+TEST_F(EditorShell, UpdateAllShowsNoHeadings) {
+    app.Execute(MenuCommand::EepromUpdateAll);
+    for (const QLabel* label : Dialog(ModelessDialog::UpdateAll)->findChildren<QLabel*>()) {
+        EXPECT_NE(label->text(), "Input/Output");
+        EXPECT_NE(label->text(), "Command Description");
+    }
+    EXPECT_NE(View(ModelessDialog::UpdateAll).Progress(), nullptr);
 }
 
 TEST_F(EditorShell, PowerOnResetAsksFirstAndRefusesWhileBusy) {

@@ -24,7 +24,10 @@ struct EditorRig {
     CConfigData record{link, folder.File("Vantrel.ini")};
     FakeBoard board;
     RecordingMessages messages;
-    EditorContext context{record, board, messages};
+    CommandConsoles consoles{{board, record.commands, record.CommBusy, messages, record.pollingActive,
+                              link.BoardIdentification.data()},
+                             record.enableFlags};
+    EditorContext context{record, board, messages, consoles};
 
     // The EEPROM word the record holds for a field, as a write would send it.
     uint16_t Word(FieldArea area, uint8_t offset) { return EncodeField(*FindField(area, offset), record); }

@@ -87,8 +87,6 @@ TEST(SetpointsEditor, WriteMovesTheSetpointGroup) {
 TEST(ChargingFlags, BitsBeyondSevenNeedUps18AndEnableRtcReachesTheConsole) {
     for (FirmwareType firmware : {FirmwareType::UPS, FirmwareType::UPS18}) {
         EditorRig rig(firmware);
-        std::vector<bool> rtc;
-        rig.context.consoles.rtcEnableChanged = [&](bool on) { rtc.push_back(on); };
         rig.record.chargerFlags = 0x0081;
         S setpoints(rig.context);
         auto flags = setpoints.MaskEditorFor(S::kChargingFlagsRow);
@@ -101,7 +99,15 @@ TEST(ChargingFlags, BitsBeyondSevenNeedUps18AndEnableRtcReachesTheConsole) {
         flags->CheckToggled(13, true);
         flags->CheckToggled(0, false);
         EXPECT_EQ(rig.record.chargerFlags, 0x2080);
-        EXPECT_EQ(rtc, std::vector<bool>{true});
+        EXPECT_EQ(rig.consoles.clock.rtcEnable, 1);
+        flags->CheckToggled(13, false);
+        EXPECT_EQ(rig.consoles.clock.rtcEnable, 0);
+        // The clock console's read then leaves the current count alone.
+        rig.consoles.clock.store.current = 77;
+        rig.board.calls.clear();
+        ASSERT_EQ(rig.consoles.clock.ReadPass(), 0);
+        EXPECT_EQ(rig.consoles.clock.store.current, 77u);
+        for (const auto& call : rig.board.calls) EXPECT_NE(call.command, 0xB1);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "editor_rig.h"
 #include "sim/pty_board.h"
 #include "vantrel/config/image_conversion.h"
+#include "vantrel/config/link_transactor.h"
 #include "vantrel/config/message_texts.h"
 #include "vantrel/editors/model/cycle_editor.h"
 #include "vantrel/editors/model/update_all_editor.h"
@@ -13,9 +14,20 @@ namespace {
 
 using testing_support::EditorRig;
 
+// The editors around Update All: an open UPS Settings dialog or none, and the
+// reloads it asks for.
+class OpenEditors : public IOpenEditors {
+public:
+    UpsSettingsEditor* ups = nullptr;
+    mutable int reloads = 0;
+    UpsSettingsEditor* OpenUpsSettings() const override { return ups; }
+    void ReloadAfterUpdateAll() const override { ++reloads; }
+};
+
 TEST(UpdateAllEditor, ReadInAnotherEditorWhileItRunsIsRefused) {
     EditorRig rig;
-    UpdateAllEditor updateAll(rig.context);
+    OpenEditors around;
+    UpdateAllEditor updateAll(rig.context, around);
     CycleEditor cycle(rig.context, 0);
     updateAll.Opened();
     cycle.Opened();
@@ -35,10 +47,9 @@ TEST(UpdateAllEditor, WriteTakesTheOpenUpsSettingsAndAsksForTheReset) {
     UpsSettingsEditor ups(rig.context);
     ups.Opened();
     ups.SetText(0, "4660");  // shown but not yet saved: Update All takes it first
-    UpdateAllEditor updateAll(rig.context);
-    updateAll.openUpsSettings = [&] { return &ups; };
-    int refreshed = 0;
-    updateAll.refreshEditors = [&] { ++refreshed; };
+    OpenEditors around;
+    UpdateAllEditor updateAll(rig.context, around);
+    around.ups = &ups;
     updateAll.Opened();
     rig.messages.answer = true;
     ASSERT_EQ(updateAll.Write(), 0);
@@ -46,7 +57,7 @@ TEST(UpdateAllEditor, WriteTakesTheOpenUpsSettingsAndAsksForTheReset) {
     EXPECT_EQ(rig.board.resets, 1);
     EXPECT_EQ(rig.messages.asked, std::vector<std::string>{std::string(texts::kCpuResetCaption) + ": " +
                                                            texts::kCpuResetQuestion});
-    EXPECT_EQ(refreshed, 1);
+    EXPECT_EQ(around.reloads, 1);
 }
 
 // The UPS extra words share their bytes with slots 11, 12 and 14, and Update
@@ -61,7 +72,11 @@ TEST(UpdateAllEditor, AUpsSettingsValueSurvivesUpdateAllOnTheSimulatedBoard) {
     ASSERT_EQ(link.Open(1, 9600), 1);
     CConfigData record(link, folder.File("Vantrel.ini"));
     testing_support::RecordingMessages messages;
-    LinkEditorContext linked(record, messages);
+    LinkTransactor consoleBoard(link);
+    CommandConsoles consoles{{consoleBoard, record.commands, record.CommBusy, messages, record.pollingActive,
+                              link.BoardIdentification.data()},
+                             record.enableFlags};
+    LinkEditorContext linked(record, messages, consoles);
     EditorContext& context = linked.context;
     context.transfer.pause = [](int) {};
     // What the slot view held before, e.g. from a profile.
@@ -80,8 +95,9 @@ TEST(UpdateAllEditor, AUpsSettingsValueSurvivesUpdateAllOnTheSimulatedBoard) {
                    {UpsSettingsEditor::kFirstExtraRow + 1, "30", 0xEA, 30},
                    {UpsSettingsEditor::kFirstExtraRow + 3, "777", 0xE6, 777}};
     for (const auto& change : changes) ups.SetText(change.row, change.text);
-    UpdateAllEditor updateAll(context);
-    updateAll.openUpsSettings = [&] { return &ups; };
+    OpenEditors around;
+    around.ups = &ups;
+    UpdateAllEditor updateAll(context, around);
     updateAll.Opened();
     ASSERT_EQ(updateAll.Write(), 0) << (messages.shown.empty() ? "" : messages.shown.front());
 
@@ -96,17 +112,22 @@ TEST(UpdateAllEditor, AUpsSettingsValueSurvivesUpdateAllOnTheSimulatedBoard) {
     }
 }
 
-TEST(UpdateAllEditor, AConsolePassRunsOnlyWhenTheConsoleIsOpen) {
+TEST(UpdateAllEditor, AConsolePassRunsOnlyWhenTheConsoleHasAWindow) {
     EditorRig rig;
-    std::vector<std::string> passes;
-    bool open = false;
-    rig.context.consoles.clockOrI2cOpen = [&] { return open; };
-    rig.context.consoles.read = [&] { passes.push_back("read"); };
-    UpdateAllEditor updateAll(rig.context);
+    const auto clockReads = [&rig] {
+        int n = 0;
+        for (const auto& call : rig.board.calls) n += call.command == 0xB3 ? 1 : 0;
+        return n;
+    };
+    OpenEditors around;
+    UpdateAllEditor updateAll(rig.context, around);
     updateAll.Read();
-    open = true;
+    EXPECT_EQ(clockReads(), 0);
+    IConsoleView window;
+    rig.consoles.clock.SetView(&window);
     updateAll.Read();
-    EXPECT_EQ(passes, std::vector<std::string>{"read"});
+    EXPECT_EQ(clockReads(), 1);
+    rig.consoles.clock.SetView(nullptr);
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 #include "advanced_setup_model.h"
 
 #include "board_search.h"
-#include "editor_hooks.h"
+#include "vantrel/commands/command_consoles.h"
+#include "vantrel/editors/model/editor_refresh.h"
 #include "setup_messages.h"
 #include "vantrel/link/board_link.h"
 #include "vantrel/link/prompter.h"
@@ -148,6 +149,7 @@ DialogStep AdvancedSetupModel::Apply() {
     SelectPort(s.PortSelection);
 
     ctx_.editors.LinkSetupChanged();
+    ctx_.consoles.ApplyFirmwareType(ctx_.link.settings.FirmwareType);
     ctx_.editors.AdvancedApplied();
 
     if (WriteBoardCommand(ctx_.link, kNotifyCommand, s.LinkProtocol == 2 ? 0 : 1) != 0)

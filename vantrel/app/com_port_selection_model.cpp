@@ -1,7 +1,8 @@
 #include "com_port_selection_model.h"
 
 #include "board_search.h"
-#include "editor_hooks.h"
+#include "vantrel/commands/command_consoles.h"
+#include "vantrel/editors/model/editor_refresh.h"
 #include "setup_messages.h"
 #include "vantrel/link/board_link.h"
 #include "vantrel/link/prompter.h"
@@ -17,6 +18,7 @@ DialogStep ComPortSelectionModel::Ok() {
     OpenComForSelection(ctx_, port);
     ReadBoardCommand(ctx_.link, kEepromAddressCommand);
     ctx_.editors.LinkSetupChanged();
+    ctx_.consoles.ApplyFirmwareType(ctx_.link.settings.FirmwareType);
 
     const ProbeOutcome probe = ProbeWithProtocol(ctx_.link, 2);
     if (probe.write != 0) {
@@ -30,7 +32,7 @@ DialogStep ComPortSelectionModel::Ok() {
 
     ctx_.connected = 1;
     ctx_.prompter.Message(kCommunicationsEstablished);
-    ctx_.commBusy = 0;
+    ctx_.CommBusy = 0;
     return DialogStep::EndOk;
 }
 

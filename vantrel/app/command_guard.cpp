@@ -1,38 +1,10 @@
 #include "command_guard.h"
 
+#include "menu_table.h"
+
 namespace vantrel {
 
-CommandGuard GuardOf(MenuCommand command) {
-    using C = MenuCommand;
-    switch (command) {
-    case C::InitAdmin:
-    case C::CommandMemory:
-        return CommandGuard::Never;
-    case C::InitFwUpdate:
-        return CommandGuard::ConnectedAndWritable;
-    case C::CommandSmbus:
-    case C::CommandTemperature:
-    case C::CommandOther:
-    case C::CommandPolling:
-    case C::EepromCycle1:
-    case C::EepromCycle2:
-    case C::EepromCycle3:
-    case C::EepromCycle4:
-    case C::EepromTemperature:
-    case C::EepromSetpoints:
-    case C::EepromUpdateAll:
-    case C::EepromPowerOnReset:
-        return CommandGuard::Connected;
-    case C::CommandI2c:
-    case C::CommandRealtimeClock:
-    case C::ToolsClearScreen:
-        return CommandGuard::ConnectedUps18;
-    case C::EepromUpsCounters:
-        return CommandGuard::ConnectedUps;
-    default:
-        return CommandGuard::None;
-    }
-}
+CommandGuard GuardOf(MenuCommand command) { return MenuItemOf(command).guard; }
 
 bool GuardHolds(CommandGuard guard, const GuardInputs& in) {
     const bool connected = in.connected == 1;

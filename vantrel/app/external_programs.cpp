@@ -2,14 +2,13 @@
 
 #include <filesystem>
 
-#include "application_hooks.h"
 #include "help_commands.h"
 #include "program_folder.h"
 #include "wizard_handover.h"
 
 namespace vantrel {
 
-ExternalPrograms::ExternalPrograms(CConfigData& record, IPrompter& prompter, const EditorHooks& editors,
+ExternalPrograms::ExternalPrograms(CConfigData& record, IPrompter& prompter, const IEditorRefresh& editors,
                                    std::string startDirectory, std::string programFolder,
                                    IProcessStarter& starter, IDesktop& desktop,
                                    std::function<void(IDesktop&)> showAbout)
@@ -22,17 +21,11 @@ ExternalPrograms::ExternalPrograms(CConfigData& record, IPrompter& prompter, con
       desktop_(&desktop),
       showAbout_(std::move(showAbout)) {}
 
-void ExternalPrograms::FillHooks(ApplicationHooks& hooks) {
-    hooks.runWizardOnNewProfile = [this] { RunWizard(WizardStart::NewProfile); };
-    hooks.runWizardOnCurrentProfile = [this] { RunWizard(WizardStart::CurrentProfile); };
-    hooks.openManual = [this](const std::string& fileName) {
-        OpenManual(ManualFolder(fileName), fileName, *desktop_, prompter_);
-    };
-    hooks.openWebHelp = [this] { OpenWebHelp(*desktop_); };
-    hooks.about = [this] {
-        if (showAbout_) showAbout_(*desktop_);
-    };
+void ExternalPrograms::OpenManual(const std::string& fileName) {
+    vantrel::OpenManual(ManualFolder(fileName), fileName, *desktop_, prompter_);
 }
+
+void ExternalPrograms::OpenWebHelp() { vantrel::OpenWebHelp(*desktop_); }
 
 std::string ExternalPrograms::WizardProgram() const {
     return (std::filesystem::path(programFolder_) / kWizardProgramName).string();

@@ -4,9 +4,8 @@
 
 namespace vantrel {
 
-struct ApplicationHooks;
 class CConfigData;
-class EditorHooks;
+class IEditorRefresh;
 class IDesktop;
 class IPrompter;
 class IProcessStarter;
@@ -16,15 +15,20 @@ class IProcessStarter;
 inline constexpr const char* kInstalledDocumentationFolder = "../share/doc/ixen-tools";
 
 // File > New, Tools > Orvik, the Help manuals, Web Based Help and About: what
-// the utility hands to other programs. Fills the application's hooks; the
-// process starter, the desktop and the program folder can be replaced (tests).
+// the utility hands to other programs. The process starter, the desktop and the
+// program folder can be replaced (tests).
 class ExternalPrograms {
 public:
-    ExternalPrograms(CConfigData& record, IPrompter& prompter, const EditorHooks& editors,
+    ExternalPrograms(CConfigData& record, IPrompter& prompter, const IEditorRefresh& editors,
                      std::string startDirectory, std::string programFolder, IProcessStarter& starter,
                      IDesktop& desktop, std::function<void(IDesktop&)> showAbout);
 
-    void FillHooks(ApplicationHooks& hooks);
+    void RunWizardOnNewProfile() { RunWizard(WizardStart::NewProfile); }
+    void RunWizardOnCurrentProfile() { RunWizard(WizardStart::CurrentProfile); }
+    // A Help manual, in the start directory.
+    void OpenManual(const std::string& fileName);
+    void OpenWebHelp();
+    void ShowAbout() { showAbout_(*desktop_); }
 
     void UseProcessStarter(IProcessStarter& starter) { starter_ = &starter; }
     void UseDesktop(IDesktop& desktop) { desktop_ = &desktop; }
@@ -47,7 +51,7 @@ private:
 
     CConfigData& record_;
     IPrompter& prompter_;
-    const EditorHooks& editors_;
+    const IEditorRefresh& editors_;
     std::string startDirectory_;
     std::string programFolder_;
     IProcessStarter* starter_;

@@ -1,6 +1,6 @@
 #include "file_commands.h"
 
-#include "editor_hooks.h"
+#include "vantrel/editors/model/editor_refresh.h"
 #include "vantrel/config/config_data.h"
 #include "vantrel/config/message_texts.h"
 #include "vantrel/config/profile_files.h"

@@ -4,7 +4,7 @@
 namespace vantrel {
 
 class CConfigData;
-class EditorHooks;
+class IEditorRefresh;
 class IPrompter;
 
 inline constexpr const char* kOpenFilter = "PSD Files (*.psd)|*.psd|HEX Files (*.hex)|*.hex|All Files (*.*)|*.*|";
@@ -15,7 +15,7 @@ inline constexpr const char* kSaveDefaultExtension = "psd";
 // File Open, Save and Save As: the file dialogs, then the record's profile operations.
 class FileCommands {
 public:
-    FileCommands(CConfigData& record, IPrompter& prompter, const EditorHooks& editors)
+    FileCommands(CConfigData& record, IPrompter& prompter, const IEditorRefresh& editors)
         : record_(record), prompter_(prompter), editors_(editors) {}
 
     void Open();
@@ -25,7 +25,7 @@ public:
 private:
     CConfigData& record_;
     IPrompter& prompter_;
-    const EditorHooks& editors_;
+    const IEditorRefresh& editors_;
 };
 
 }  // namespace vantrel

@@ -10,6 +10,12 @@ class IPrompter;
 // Set at configure time (IXEN_WEB_HELP_ADDRESS).
 extern const char* const kWebHelpAddress;
 
+// The manual each Help item opens, in the start directory.
+inline constexpr const char* kVantrelManual = "Vantrel.pdf";
+inline constexpr const char* kFirmwareManual = "IXEN-FW-MAN.pdf";
+inline constexpr const char* kSerManual = "IXEN-SER-MAN.pdf";
+inline constexpr const char* k104Manual = "IXEN-MAN.pdf";
+
 // "Vantrel.pdf File Not Found" and the like.
 std::string ManualNotFoundMessage(const std::string& fileName);
 

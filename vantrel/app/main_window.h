@@ -1,17 +1,26 @@
 #pragma once
 #include <QDialog>
 #include <QTimer>
-#include <functional>
 #include <map>
+#include <string>
 
 #include "menu_command.h"
 
 class QAction;
+class QLabel;
 class QMenuBar;
 
 namespace vantrel {
 
 class TraceTextArea;
+
+// Where the main window's menu choices and poll timer ticks go (the shell).
+class IMainWindowHandler {
+public:
+    virtual ~IMainWindowHandler() = default;
+    virtual void OnMenuCommand(MenuCommand command) = 0;
+    virtual void OnPollTick() = 0;
+};
 
 // "Vantrel 3.3": the menu bar and the trace text area, nothing else. The close
 // box and File Exit close it, which ends the program; Enter and Escape, which
@@ -19,18 +28,17 @@ class TraceTextArea;
 class MainWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit MainWindow(QWidget* parent = nullptr);
-
-    // Every menu choice goes here; the application checks its guard.
-    std::function<void(MenuCommand)> onCommand;
-    // Each tick of the poll timer goes here.
-    std::function<void()> onPollTick;
+    // handler: every menu choice (the shell checks its guard) and every poll timer tick.
+    explicit MainWindow(IMainWindowHandler& handler, QWidget* parent = nullptr);
 
     TraceTextArea& Trace() const { return *trace_; }
     // The client area is the window itself, the menu bar at its top.
     QWidget& ClientArea() { return *this; }
     QMenuBar& MenuBar() const { return *menuBar_; }
     QAction* Action(MenuCommand command) const;
+    // The status line under the trace area: connection, firmware, polling.
+    void SetStatusLine(const std::string& text);
+    QLabel& StatusLine() const { return *statusLine_; }
 
     // Periodic, never stopped.
     void StartPollTimer(int periodMs);
@@ -43,7 +51,9 @@ protected:
 private:
     void BuildMenu();
 
+    IMainWindowHandler& handler_;
     QMenuBar* menuBar_ = nullptr;
+    QLabel* statusLine_ = nullptr;
     TraceTextArea* trace_ = nullptr;
     QTimer pollTimer_;
     std::map<MenuCommand, QAction*> actions_;

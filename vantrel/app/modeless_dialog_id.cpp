@@ -1,5 +1,6 @@
 #include "modeless_dialog_id.h"
 
+#include "menu_table.h"
 #include "vantrel/config/open_dialog_flags.h"
 
 namespace vantrel {
@@ -27,28 +28,6 @@ int32_t* OpenFlagOf(OpenDialogFlags& flags, ModelessDialog dialog) {
     return nullptr;
 }
 
-std::optional<ModelessDialog> ModelessDialogOf(MenuCommand command) {
-    using C = MenuCommand;
-    using D = ModelessDialog;
-    switch (command) {
-    case C::CommandSmbus: return D::SmbusConsole;
-    case C::CommandTemperature: return D::TemperatureConsole;
-    case C::CommandI2c: return D::I2cConsole;
-    case C::CommandOther: return D::OtherConsole;
-    case C::CommandPolling: return D::PollingControl;
-    case C::CommandRealtimeClock: return D::RealtimeClock;
-    case C::EepromCycle1: return D::Cycle1;
-    case C::EepromCycle2: return D::Cycle2;
-    case C::EepromCycle3: return D::Cycle3;
-    case C::EepromCycle4: return D::Cycle4;
-    case C::EepromTemperature: return D::TemperatureSensorControl;
-    case C::EepromUpsCounters: return D::UpsSettings;
-    case C::EepromSetpoints: return D::EepromSetpoints;
-    case C::EepromUpdateAll: return D::UpdateAll;
-    case C::ToolsDebugCommand: return D::DebugCommand;
-    case C::InitDebugSetup: return D::AdvancedSetup;
-    default: return std::nullopt;
-    }
-}
+std::optional<ModelessDialog> ModelessDialogOf(MenuCommand command) { return MenuItemOf(command).opens; }
 
 }  // namespace vantrel

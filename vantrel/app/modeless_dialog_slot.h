@@ -21,11 +21,8 @@ public:
     using Factory = std::function<std::unique_ptr<IModelessWindow>()>;
 
     // openFlag: the dialog's open-dialog flag; it must outlive the slot.
-    explicit ModelessDialogSlot(int32_t* openFlag) : openFlag_(openFlag) {}
-
-    // Filled by the part of the program that owns the dialog; until then Open does nothing.
-    void SetFactory(Factory factory) { factory_ = std::move(factory); }
-    bool HasFactory() const { return static_cast<bool>(factory_); }
+    // factory: builds the dialog's window.
+    ModelessDialogSlot(int32_t* openFlag, Factory factory);
     // Some dialogs also come to the front on their first showing.
     void SetBringToFrontOnFirstShow(bool value) { raiseFirst_ = value; }
 

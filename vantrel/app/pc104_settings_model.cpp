@@ -1,7 +1,8 @@
 #include "pc104_settings_model.h"
 
 #include "board_search.h"
-#include "editor_hooks.h"
+#include "vantrel/commands/command_consoles.h"
+#include "vantrel/editors/model/editor_refresh.h"
 #include "setup_messages.h"
 #include "vantrel/link/board_link.h"
 #include "vantrel/link/prompter.h"
@@ -14,6 +15,7 @@ DialogStep Pc104SettingsModel::Ok() {
     okEnabled = false;
     ReadBoardCommand(ctx_.link, kEepromAddressCommand);
     ctx_.editors.LinkSetupChanged();
+    ctx_.consoles.ApplyFirmwareType(ctx_.link.settings.FirmwareType);
     ctx_.prompter.Message(kUsePc104Autoselect);
     ctx_.connected = 0;
     return DialogStep::Stay;

@@ -1,6 +1,6 @@
 #include "wizard_handover.h"
 
-#include "editor_hooks.h"
+#include "vantrel/editors/model/editor_refresh.h"
 #include "process_starter.h"
 #include "vantrel/link/prompter.h"
 #include "vantrel/config/config_data.h"

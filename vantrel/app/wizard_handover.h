@@ -5,7 +5,7 @@
 namespace vantrel {
 
 class CConfigData;
-class EditorHooks;
+class IEditorRefresh;
 class IPrompter;
 class IProcessStarter;
 
@@ -21,7 +21,7 @@ inline constexpr const char* kWizardLoadOption = "-f";
 class WizardHandover {
 public:
     // wizardProgram: the wizard's program file; scratchProfile: working.psd's path.
-    WizardHandover(CConfigData& record, IPrompter& prompter, const EditorHooks& editors, IProcessStarter& starter,
+    WizardHandover(CConfigData& record, IPrompter& prompter, const IEditorRefresh& editors, IProcessStarter& starter,
                    std::string wizardProgram, std::string scratchProfile)
         : record_(record),
           prompter_(prompter),
@@ -40,7 +40,7 @@ private:
 
     CConfigData& record_;
     IPrompter& prompter_;
-    const EditorHooks& editors_;
+    const IEditorRefresh& editors_;
     IProcessStarter& starter_;
     std::string wizardProgram_;
     std::string scratchProfile_;

@@ -153,8 +153,6 @@ void CommandConsole::Display() {
     view_->ShowFields();
 }
 
-bool CommandConsole::BeginPass() { return ClaimCommBusy(env_.CommBusy, env_.prompter); }
-
 std::vector<int> CommandConsole::EnabledAmong(const std::vector<int>& order, bool forWrite) const {
     std::vector<int> lines;
     for (int line : order) {
@@ -177,14 +175,12 @@ void CommandConsole::PrepareProgress(int count) {
 int CommandConsole::FailPass(int count) {
     env_.prompter.Message(texts::kUploadFailed);
     Display();
-    env_.CommBusy = 0;
     if (count > 0) view_->SetProgressPosition(0);
     return 1;
 }
 
 int CommandConsole::EndPass(int count) {
     if (count > 0) view_->SetProgressPosition(0);
-    env_.CommBusy = 0;
     return 0;
 }
 
@@ -193,7 +189,8 @@ int CommandConsole::ReadPass() {
         TakeCheckBoxes();
         ValidateFields();  // the read goes on; Display replaces what it refused
     }
-    if (!BeginPass()) return 1;
+    const CommBusyClaim claim(env_.CommBusy, env_.prompter);
+    if (!claim) return 1;
     lastReadFailure_ = 0;
     const std::vector<int> lines = EnabledAmong(definition_.rules.readOrder, false);
     const int count = static_cast<int>(lines.size());
@@ -210,10 +207,10 @@ int CommandConsole::ReadPass() {
 
 int CommandConsole::WritePass() {
     if (definition_.rules.boxesTakenOnPass) TakeCheckBoxes();
-    if (!BeginPass()) return 1;
+    const CommBusyClaim claim(env_.CommBusy, env_.prompter);
+    if (!claim) return 1;
     if (definition_.rules.writeOnlyCommits) {
         Commit();
-        env_.CommBusy = 0;
         return 0;
     }
     const std::vector<int> lines = EnabledAmong(definition_.rules.writeOrder, true);

@@ -28,6 +28,8 @@ public:
     int FindLine(const std::string& name) const;
 
     void SetView(IConsoleView* view) { view_ = view != nullptr ? view : &noView_; }
+    // A window shows the console (it is built at first use and lives to the end).
+    bool HasWindow() const { return view_ != &noView_; }
 
     // Firmware: lines the firmware type does not offer are disabled rows, take
     // part in no pass, and lines offered only by UPS18 lose their flags.
@@ -89,7 +91,6 @@ private:
     bool CommitsField(int line) const;
     // Checks the fields that commit; copies the accepted ones of enabled lines when copy is set.
     bool CheckFields(bool copy);
-    bool BeginPass();
     std::vector<int> EnabledAmong(const std::vector<int>& order, bool forWrite) const;
     void PrepareProgress(int count);
     int FailPass(int count);

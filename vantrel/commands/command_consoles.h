@@ -59,6 +59,10 @@ public:
     // console's write.
     void UpdateAllRead(bool clockExists, bool i2cExists);
     void UpdateAllWrite(bool clockExists, bool i2cExists);
+    // The same for the consoles whose windows exist now.
+    bool ClockOrI2cWindowExists() const { return clock.HasWindow() || i2c.HasWindow(); }
+    void UpdateAllRead() { UpdateAllRead(clock.HasWindow(), i2c.HasWindow()); }
+    void UpdateAllWrite() { UpdateAllWrite(clock.HasWindow(), i2c.HasWindow()); }
 
 private:
     ConsoleEnableFlags& savedFlags_;

@@ -1,5 +1,6 @@
 #include "console_definition.h"
 
+#include "value_text.h"
 #include "vantrel/config/board_command_table.h"
 
 namespace vantrel {
@@ -27,7 +28,7 @@ ConsoleLine Line(std::string label, std::string units, LineCommand command, bool
     line.name = std::move(name);
     line.logColumn = std::move(logColumn);
     if (format == FieldFormat::Hex) line.initialText = "0x0000";
-    if (format == FieldFormat::HexAlt) line.initialText = "0X0000";
+    if (format == FieldFormat::HexAlt) line.initialText = AlternateHexWord(0);
     return line;
 }
 

@@ -98,16 +98,13 @@ void RealtimeClockConsole::ShowStore() {
     view_->ShowFields();
 }
 
-bool RealtimeClockConsole::BeginPass() {
-    if (!ClaimCommBusy(env_.CommBusy, env_.prompter)) return false;
+void RealtimeClockConsole::BeginPass() {
     view_->SetProgressRange(1, kProgressSteps);
     view_->SetProgressPosition(0);
-    return true;
 }
 
 int RealtimeClockConsole::FailPass() {
     env_.prompter.Message(texts::kUploadFailed);
-    env_.CommBusy = 0;
     view_->SetProgressPosition(0);
     return 1;
 }
@@ -148,7 +145,9 @@ bool RealtimeClockConsole::MoveDelay(bool write) {
 // The delay, then the current (unless a read finds the RTC-enable flag off),
 // startup and shutdown counts; the bar advances after each.
 int RealtimeClockConsole::RunPass(bool write) {
-    if (!BeginPass()) return 1;
+    const CommBusyClaim claim(env_.CommBusy, env_.prompter);
+    if (!claim) return 1;
+    BeginPass();
     if (!MoveDelay(write)) return FailPass();
     view_->StepProgress();
     uint32_t* counts[3] = {&store.current, &store.startup, &store.shutdown};
@@ -159,7 +158,6 @@ int RealtimeClockConsole::RunPass(bool write) {
         view_->StepProgress();
     }
     view_->SetProgressPosition(0);
-    env_.CommBusy = 0;
     return 0;
 }
 

@@ -39,6 +39,8 @@ public:
     explicit RealtimeClockConsole(ConsoleEnvironment environment) : env_(environment) {}
 
     void SetView(IConsoleView* view) { view_ = view != nullptr ? view : &noView_; }
+    // A window shows the console (it is built at first use and lives to the end).
+    bool HasWindow() const { return view_ != &noView_; }
 
     // The window is shown: the RTC-enable flag goes on, the current rows show now,
     // the startup and shutdown rows 2 January 2001.
@@ -67,7 +69,7 @@ private:
     // Shows a calendar time in a row; false when it is no date.
     bool ShowTime(Row row, int64_t calendarTime);
     std::optional<int64_t> TimeOf(const TimeRow& row, std::string& refusal) const;
-    bool BeginPass();
+    void BeginPass();
     int FailPass();
     int ClockWords(bool write, int highEntry, int lowEntry, uint32_t& count);
     // The shutdown delay's EEPROM word; false when a transaction did not succeed.

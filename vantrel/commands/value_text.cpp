@@ -41,17 +41,18 @@ std::string LogHexWord(int32_t word) {
     return text;
 }
 
+std::string AlternateHexWord(int32_t word) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%#06X", LowWord(word));
+    return text;
+}
+
 std::string FormatFieldValue(const ConsoleLine& line, double value) {
-    char text[32];
     switch (line.format) {
         case FieldFormat::Real: return FormatPlainNumber(value);
         case FieldFormat::Decimal: return std::to_string(static_cast<long long>(value));
         case FieldFormat::Hex: return LogHexWord(static_cast<int32_t>(value));
-        case FieldFormat::HexAlt:
-            // printf drops the prefix of a zero; the field keeps it.
-            if (LowWord(static_cast<int32_t>(value)) == 0) return "0X0000";
-            std::snprintf(text, sizeof text, "%#06X", LowWord(static_cast<int32_t>(value)));
-            return text;
+        case FieldFormat::HexAlt: return AlternateHexWord(static_cast<int32_t>(value));
         case FieldFormat::None: break;
     }
     return {};

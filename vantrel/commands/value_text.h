@@ -21,5 +21,8 @@ std::string FormatFieldValue(const ConsoleLine& line, double value);
 std::string FormatLogValue(const ConsoleLine& line, double value);
 // A hex word as the poll log writes it: 0x00A5.
 std::string LogHexWord(int32_t word);
+// A 16-bit word as "%#06X" writes it: "0X00A5", and "000000" for 0 (the
+// alternate form adds no prefix to a zero).
+std::string AlternateHexWord(int32_t word);
 
 }  // namespace vantrel

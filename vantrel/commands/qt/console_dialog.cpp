@@ -1,7 +1,9 @@
 #include "console_dialog.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QPushButton>
 
 namespace vantrel {
 namespace {
@@ -65,6 +67,9 @@ ConsoleDialog::ConsoleDialog(CommandConsole& console, ConsoleDialogContext conte
         const int line = LineOf(row);
         if (line < 0 || committing_ || !console_.Definition().rules.commitOnFieldExit) return;
         if (!console_.Line(line).writable) return;
+        // Leaving for Write (a click or Alt+W): its pass commits the fields first,
+        // and a refused field shows its message once, there.
+        if (QApplication::focusWidget() == View().Button(kWrite)) return;
         // The refusal's message box takes the focus too: one commit at a time.
         committing_ = true;
         console_.Commit();

@@ -89,7 +89,7 @@ public:
                         context.record.chargerFlags, "&Close") {
         table_.rows[kStartupRequestBit].visible = false;
         onBitChanged = [&context](int bit, bool set) {
-            if (bit == kRtcEnableBit && context.consoles.rtcEnableChanged) context.consoles.rtcEnableChanged(set);
+            if (bit == kRtcEnableBit) context.consoles.clock.rtcEnable = set ? 1 : 0;
         };
     }
     void Opened() override {

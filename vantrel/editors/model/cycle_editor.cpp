@@ -61,14 +61,8 @@ RowTable CycleTable(int cycle) {
 
 std::vector<RowBinding> CycleBindings(EditorContext& context, int cycle) {
     std::vector<RowBinding> bindings(CycleEditor::kRowCount);
-    RowBinding capacity = FieldBinding(context.record, CycleField(cycle, 1));
-    // Other firmware has no capacity field: the edit keeps what it holds, but is saved.
-    const auto load = capacity.load;
-    capacity.load = [&context, load]() -> std::optional<double> {
-        if (context.Firmware() != FirmwareType::UPS18) return std::nullopt;
-        return load();
-    };
-    bindings[CycleEditor::kCapacityRow] = capacity;
+    // The capacity row's binding is made active by the editor: only while the row is enabled.
+    bindings[CycleEditor::kCapacityRow] = FieldBinding(context.record, CycleField(cycle, 1));
     for (int field = CycleEditor::kFirstFieldRow; field < CycleRecord::kFieldCount; ++field) {
         bindings[static_cast<std::size_t>(field)] = FieldBinding(context.record, CycleField(cycle, field));
     }
@@ -78,7 +72,12 @@ std::vector<RowBinding> CycleBindings(EditorContext& context, int cycle) {
 }  // namespace
 
 CycleEditor::CycleEditor(EditorContext& context, int cycle)
-    : TableEditor(context, CycleTable(cycle), CycleBindings(context, cycle)), cycle_(cycle) {}
+    : TableEditor(context, CycleTable(cycle), CycleBindings(context, cycle)), cycle_(cycle) {
+    // Only UPS18 firmware has a capacity field. Elsewhere the row is disabled: the
+    // edit keeps what it holds, is not checked and is not saved, so an edit that
+    // the user cannot reach never stops the rows after it.
+    bindings_[kCapacityRow].active = [this] { return RowEnabled(kCapacityRow); };
+}
 
 void CycleEditor::Opened() {
     SetProgressRange(1, kProgressLast);
@@ -87,7 +86,17 @@ void CycleEditor::Opened() {
     TableEditor::Opened();
 }
 
-void CycleEditor::ApplyFirmware() { SetRowEnabled(kCapacityRow, context_.Firmware() == FirmwareType::UPS18); }
+void CycleEditor::ApplyFirmware() {
+    const bool capacity = context_.Firmware() == FirmwareType::UPS18;
+    const bool wasEnabled = RowEnabled(kCapacityRow);
+    SetRowEnabled(kCapacityRow, capacity);
+    // A row that comes back shows the record's value rather than an edit that fails its check.
+    if (capacity && !wasEnabled) {
+        if (const std::optional<double> value = bindings_[kCapacityRow].load()) {
+            SetText(kCapacityRow, FormatNumber(*value));
+        }
+    }
+}
 
 void CycleEditor::CheckToggled(int row, bool checked) {
     TableEditor::CheckToggled(row, checked);

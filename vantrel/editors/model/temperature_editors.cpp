@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "vantrel/commands/comm_busy.h"
+#include "vantrel/commands/value_text.h"
 #include "vantrel/config/message_texts.h"
 #include "vantrel/config/transfer_plan.h"
 #include "vantrel/editors/rows/row_entry.h"
@@ -70,13 +72,10 @@ void TemperatureControlEditor::ApplyFirmware() {
     SetRowEnabled(kNormalActionsRow, ups);
 }
 
-// "0X0003" for 3. Written out rather than as "%#06X", which drops the prefix for 0.
+// "%#06X": "0X0003" for 3, "000000" for 0.
 void TemperatureControlEditor::ShowActionWords() {
-    char text[16];
-    std::snprintf(text, sizeof text, "0X%04X", static_cast<unsigned>(record_.highAlarmActions & kWordMask));
-    SetText(kHighActionsRow, text);
-    std::snprintf(text, sizeof text, "0X%04X", static_cast<unsigned>(record_.normalAlarmActions & kWordMask));
-    SetText(kNormalActionsRow, text);
+    SetText(kHighActionsRow, AlternateHexWord(record_.highAlarmActions & kWordMask));
+    SetText(kNormalActionsRow, AlternateHexWord(record_.normalAlarmActions & kWordMask));
 }
 
 // The two action texts keep at most six characters; false (with the message) when longer.
@@ -104,11 +103,8 @@ int TemperatureControlEditor::TransferSlots(int direction) {
 }
 
 int TemperatureControlEditor::TransferActionWords(int direction) {
-    if (record_.CommBusy != 0) {
-        context_.prompter.Message(texts::kCommunicationsInProgress);
-        return 1;
-    }
-    record_.CommBusy = 1;
+    const CommBusyClaim claim(record_.CommBusy, context_.prompter);
+    if (!claim) return 1;
     IBoardTransactor& board = context_.transfer.Board();
     const BoardCommandTable& commands = record_.commands;
     const std::pair<int, int32_t*> words[] = {{kHighAlarmActionsEntry, &record_.highAlarmActions},
@@ -130,7 +126,6 @@ int TemperatureControlEditor::TransferActionWords(int direction) {
     }
     if (stop != 0) context_.prompter.Message(texts::kUploadFailed);
     SetProgressPosition(0);
-    record_.CommBusy = 0;
     return stop != 0 ? 1 : 0;
 }
 

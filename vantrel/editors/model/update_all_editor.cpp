@@ -4,7 +4,7 @@
 
 namespace vantrel {
 
-UpdateAllEditor::UpdateAllEditor(EditorContext& context)
+UpdateAllEditor::UpdateAllEditor(EditorContext& context, const IOpenEditors& editors)
     : TableEditor(context,
                   [] {
                       RowTable table;
@@ -13,6 +13,7 @@ UpdateAllEditor::UpdateAllEditor(EditorContext& context)
                       return table;
                   }(),
                   {}),
+      editors_(editors),
       host_(*this) {}
 
 void UpdateAllEditor::Opened() {
@@ -32,7 +33,7 @@ int UpdateAllEditor::Write() {
 }
 
 UpsSettingsEditor* UpdateAllEditor::Host::Ups() const {
-    return editor_.openUpsSettings ? editor_.openUpsSettings() : nullptr;
+    return editor_.editors_.OpenUpsSettings();
 }
 
 bool UpdateAllEditor::Host::UpsSettingsOpen() { return Ups() != nullptr; }
@@ -45,21 +46,12 @@ void UpdateAllEditor::Host::UpsSettingsFromRecord() {
     if (UpsSettingsEditor* ups = Ups()) ups->LoadFromRecord();
 }
 
-bool UpdateAllEditor::Host::ClockOrI2cConsoleOpen() {
-    const ConsolePasses& consoles = editor_.context_.consoles;
-    return consoles.clockOrI2cOpen && consoles.clockOrI2cOpen();
-}
+bool UpdateAllEditor::Host::ClockOrI2cConsoleOpen() { return editor_.context_.consoles.ClockOrI2cWindowExists(); }
 
-void UpdateAllEditor::Host::ConsoleRead() {
-    if (editor_.context_.consoles.read) editor_.context_.consoles.read();
-}
+void UpdateAllEditor::Host::ConsoleRead() { editor_.context_.consoles.UpdateAllRead(); }
 
-void UpdateAllEditor::Host::ConsoleWrite() {
-    if (editor_.context_.consoles.write) editor_.context_.consoles.write();
-}
+void UpdateAllEditor::Host::ConsoleWrite() { editor_.context_.consoles.UpdateAllWrite(); }
 
-void UpdateAllEditor::Host::RefreshEditors() {
-    if (editor_.refreshEditors) editor_.refreshEditors();
-}
+void UpdateAllEditor::Host::RefreshEditors() { editor_.editors_.ReloadAfterUpdateAll(); }
 
 }  // namespace vantrel

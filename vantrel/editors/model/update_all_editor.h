@@ -1,6 +1,5 @@
 #pragma once
-#include <functional>
-
+#include "editor_refresh.h"
 #include "table_editor.h"
 #include "vantrel/config/update_all.h"
 
@@ -11,12 +10,8 @@ class UpsSettingsEditor;
 // The "Update All" dialog: Read, Write and Close over the whole configuration.
 class UpdateAllEditor : public TableEditor {
 public:
-    explicit UpdateAllEditor(EditorContext& context);
-
-    // The UPS Settings dialog while it is open, else nullptr.
-    std::function<UpsSettingsEditor*()> openUpsSettings;
-    // Every open Cycle dialog and the EEprom Setpoints dialog reload from the record.
-    std::function<void()> refreshEditors;
+    // editors: the UPS Settings dialog it moves with the rest, the dialogs it refreshes.
+    UpdateAllEditor(EditorContext& context, const IOpenEditors& editors);
 
     void Opened() override;
     int Read() override;
@@ -45,6 +40,7 @@ private:
         UpdateAllEditor& editor_;
     };
 
+    const IOpenEditors& editors_;
     Host host_;
 };
 

@@ -1,5 +1,6 @@
 #include "ups_settings_editor.h"
 
+#include "vantrel/commands/comm_busy.h"
 #include "vantrel/config/eeprom_map.h"
 #include "vantrel/config/message_texts.h"
 #include "vantrel/config/transfer_plan.h"
@@ -87,14 +88,12 @@ int UpsSettingsEditor::Write() { return Transfer(kWrite); }
 // The extra words first (stopping silently at their first failure), then the
 // counters of slots 8 to 10 and words 0 and 1 of slot 11 through RunTransfer.
 int UpsSettingsEditor::Transfer(int direction) {
-    if (record_.CommBusy != 0) {
-        context_.prompter.Message(texts::kCommunicationsInProgress);
-        return 1;
+    {
+        const CommBusyClaim claim(record_.CommBusy, context_.prompter);
+        if (!claim) return 1;
+        if (direction == kWrite) SaveToRecord();
+        context_.transfer.TransferUpsExtras(direction);
     }
-    if (direction == kWrite) SaveToRecord();
-    record_.CommBusy = 1;
-    context_.transfer.TransferUpsExtras(direction);
-    record_.CommBusy = 0;
     // The group below first copies the edits into the record: show the words just
     // read, so that the copy does not put the old ones back.
     if (direction == kRead) LoadFromRecord();

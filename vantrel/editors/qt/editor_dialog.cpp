@@ -41,6 +41,11 @@ void EditorDialog::OnButton(int button) {
     if (button == TableEditor::kWriteButton) editor_->Write();
 }
 
+void EditorDialog::TakeValuesAndHide() {
+    editor_->SaveToRecord(false);
+    hide();
+}
+
 void EditorDialog::OnDismiss() {
     if (!editor_->Dismiss()) return;
     if (modal_) {

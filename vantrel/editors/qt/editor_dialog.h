@@ -22,6 +22,9 @@ public:
     ~EditorDialog() override;
 
     TableEditor& Editor() { return *editor_; }
+    // Something outside took the dialog's reason away (UPS Settings under
+    // Standard firmware): its values go to the record, whatever they hold, and it hides.
+    void TakeValuesAndHide();
 
 private:
     void OnButton(int button);

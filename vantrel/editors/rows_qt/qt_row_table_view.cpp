@@ -1,5 +1,6 @@
 #include "qt_row_table_view.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -33,10 +34,13 @@ QtRowTableView::QtRowTableView(const RowTable& table, QWidget* parent) : QWidget
 
     const bool enableColumn = table.HasEnableBoxes();
     const int firstColumn = enableColumn ? 1 : 0;
-    if (enableColumn) grid->addWidget(Heading(table.enableHeading, this), 0, 0);
-    grid->addWidget(Heading(table.controlHeading, this), 0, firstColumn);
-    grid->addWidget(Heading(table.unitHeading, this), 0, firstColumn + 1);
-    grid->addWidget(Heading(table.descriptionHeading, this), 0, firstColumn + 2);
+    // Headings stand over rows; a table of buttons alone (Update All) has none.
+    if (!table.rows.empty()) {
+        if (enableColumn) grid->addWidget(Heading(table.enableHeading, this), 0, 0);
+        grid->addWidget(Heading(table.controlHeading, this), 0, firstColumn);
+        grid->addWidget(Heading(table.unitHeading, this), 0, firstColumn + 1);
+        grid->addWidget(Heading(table.descriptionHeading, this), 0, firstColumn + 2);
+    }
     grid->setColumnStretch(firstColumn + 2, 1);
 
     rows_.resize(table.rows.size());
@@ -99,15 +103,26 @@ void QtRowTableView::BuildRow(QGridLayout& grid, int gridRow, int row, const Row
         }
         if (rowSpec.maxLength > 0) w.edit->setMaxLength(rowSpec.maxLength);
         connect(w.edit, &QLineEdit::textEdited, this, [this, row](const QString& text) {
+            rows_[static_cast<std::size_t>(row)].edited = true;
             if (handlers.textEdited) handlers.textEdited(row, text.toStdString());
         });
+        // Enter, or leaving the field after a change; leaving it unchanged: eventFilter.
         connect(w.edit, &QLineEdit::editingFinished, this, [this, row] {
+            rows_[static_cast<std::size_t>(row)].edited = false;
             if (handlers.editFinished) handlers.editFinished(row);
         });
+        w.edit->installEventFilter(this);
         cellLayout->addWidget(w.edit);
     }
+    // A box with a description and nothing between them carries the description as
+    // its own text: it stands next to the box and a click on it toggles the box.
+    w.descriptionOnBox = rowSpec.control == RowControl::CheckBox && rowSpec.controlText.empty() &&
+                         rowSpec.unitLabel.empty() && !rowSpec.description.empty();
     if (rowSpec.control == RowControl::CheckBox || rowSpec.control == RowControl::CheckAndButton) {
-        w.check = new QCheckBox(Q(rowSpec.control == RowControl::CheckBox ? rowSpec.controlText : std::string()), cell);
+        const std::string boxText = w.descriptionOnBox ? rowSpec.description
+                                    : rowSpec.control == RowControl::CheckBox ? rowSpec.controlText
+                                                                              : std::string();
+        w.check = new QCheckBox(Q(boxText), cell);
         connect(w.check, &QCheckBox::clicked, this, [this, row](bool checked) {
             if (handlers.checkToggled) handlers.checkToggled(row, checked);
         });
@@ -120,6 +135,12 @@ void QtRowTableView::BuildRow(QGridLayout& grid, int gridRow, int row, const Row
             if (handlers.rowButton) handlers.rowButton(row);
         });
         cellLayout->addWidget(w.button);
+    }
+    if (w.descriptionOnBox) {
+        grid.addWidget(cell, gridRow, firstColumn, 1, 3);
+        cell->setVisible(rowSpec.visible);
+        SetRowEnabled(row, rowSpec.enabled);
+        return;
     }
     grid.addWidget(cell, gridRow, firstColumn);
 
@@ -172,7 +193,30 @@ void QtRowTableView::SetRowEnabled(int row, bool enabled) {
 }
 
 void QtRowTableView::SetRowReadOnly(int row, bool readOnly) {
-    if (QLineEdit* edit = At(row).edit) edit->setReadOnly(readOnly);
+    QLineEdit* edit = At(row).edit;
+    if (edit == nullptr) return;
+    edit->setReadOnly(readOnly);
+    // A read-only field shows the window's colour, as a field one cannot type in looks.
+    QPalette colours = edit->palette();
+    colours.setBrush(QPalette::Base, readOnly ? palette().brush(QPalette::Window) : palette().brush(QPalette::Base));
+    edit->setPalette(colours);
+}
+
+bool QtRowTableView::eventFilter(QObject* watched, QEvent* event) {
+    // The edit reports leaving after a change itself (editingFinished, just after
+    // this). Leaving it unchanged for another control of the same window counts
+    // too: a text refused before is refused again. A message box, another window
+    // or the window hiding take the focus without leaving the field.
+    if (event->type() == QEvent::FocusOut) {
+        const QWidget* next = QApplication::focusWidget();
+        const auto* field = static_cast<QWidget*>(watched);
+        if (next != nullptr && next != field && next->window() == field->window()) {
+            for (int row = 0; row < RowCount(); ++row) {
+                if (At(row).edit == watched && !At(row).edited && handlers.editFinished) handlers.editFinished(row);
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void QtRowTableView::SetControlEnabled(int row, bool enabled) {
@@ -191,7 +235,9 @@ void QtRowTableView::SetUnitLabel(int row, const std::string& text) {
 }
 
 void QtRowTableView::SetDescription(int row, const std::string& text) {
-    if (QLabel* label = At(row).description) label->setText(Q(text));
+    const RowWidgets& w = At(row);
+    if (w.description != nullptr) w.description->setText(Q(text));
+    if (w.descriptionOnBox) w.check->setText(Q(text));
 }
 
 QPushButton* QtRowTableView::Button(int button) const { return buttons_.at(static_cast<std::size_t>(button)); }

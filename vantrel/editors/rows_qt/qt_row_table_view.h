@@ -49,6 +49,9 @@ public:
     QProgressBar* Progress() const { return progress_; }
     int RowCount() const { return static_cast<int>(rows_.size()); }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     struct RowWidgets {
         QCheckBox* enable = nullptr;
@@ -57,6 +60,8 @@ private:
         QPushButton* button = nullptr;
         QLabel* unit = nullptr;
         QLabel* description = nullptr;
+        bool descriptionOnBox = false;  // the box's own text is the description
+        bool edited = false;            // typed in since the edit last reported leaving
     };
     const RowWidgets& At(int row) const { return rows_.at(static_cast<std::size_t>(row)); }
     void BuildRow(QGridLayout& grid, int gridRow, int row, const RowSpec& rowSpec, int firstColumn);
