@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "main_window.h"
+#include "vantrel/config/profile_files.h"
 #include "vantrel/firmware/firmware_update_dialog.h"
 #include "vantrel/sim_bridge/simulated_board.h"
 
@@ -37,6 +38,8 @@ VantrelProgram::VantrelProgram(const CommandLine& commandLine, ProgramEdges edge
                               serialBoard_ ? std::function<void()>([this] { EnterBootloader(); })
                                            : std::function<void()>()},
         &app_->Window());
+    // A profile named on the command line, as a file manager's "Open With" passes it.
+    if (!commandLine.profile.empty()) OpenProfile(record_, commandLine.profile);
 }
 
 VantrelProgram::~VantrelProgram() {
