@@ -31,7 +31,8 @@ constexpr const char* kUsage =
     "else ../share/orvik/profile.xml from the program's folder: installed in\n"
     "/usr/bin, that is /usr/share/orvik/profile.xml. working.psd goes beside the\n"
     "program, where Vantrel picks it up, or to ~/.local/state/ixen/working.psd\n"
-    "when the program's folder cannot be written (installed in /usr/bin).\n";
+    "when the program's folder is a system folder or cannot be written (installed\n"
+    "in /usr/bin).\n";
 
 void PrintUsage(std::ostream& stream, const ProgramLayout& layout) {
     stream << kUsage << "\nHere, orvik reads " << layout.definitionPath << "\nand writes "
