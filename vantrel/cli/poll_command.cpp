@@ -5,7 +5,6 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
-#include <csignal>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
@@ -18,6 +17,7 @@
 #include "cli_options.h"
 #include "console_session.h"
 #include "poll_outputs.h"
+#include "stop_signals.h"
 #include "vantrel/config/settings_file.h"
 #include "vantrel/monitor/poll_tick.h"
 #include "vantrel/monitor/polling.h"
@@ -32,36 +32,6 @@ constexpr auto kTick = std::chrono::seconds(1);
 // How often a wait for the next tick looks whether it was told to stop.
 constexpr auto kStopCheck = std::chrono::milliseconds(50);
 constexpr unsigned kMaxRetries = 100;
-
-// Set by the signal handler, which may run on any thread of the process.
-std::atomic<bool> stopRequested{false};
-static_assert(std::atomic<bool>::is_always_lock_free, "the signal handler needs a lock-free flag");
-
-extern "C" void RequestStop(int) { stopRequested = true; }
-
-// SIGINT and SIGTERM end polling after the poll in progress while this lives.
-class StopSignals {
-public:
-    StopSignals() {
-        stopRequested = false;
-        struct sigaction action {};
-        action.sa_handler = RequestStop;
-        action.sa_flags = SA_RESTART;
-        sigemptyset(&action.sa_mask);
-        sigaction(SIGINT, &action, &oldInt_);
-        sigaction(SIGTERM, &action, &oldTerm_);
-    }
-    ~StopSignals() {
-        sigaction(SIGINT, &oldInt_, nullptr);
-        sigaction(SIGTERM, &oldTerm_, nullptr);
-    }
-    StopSignals(const StopSignals&) = delete;
-    StopSignals& operator=(const StopSignals&) = delete;
-
-private:
-    struct sigaction oldInt_ {};
-    struct sigaction oldTerm_ {};
-};
 
 struct PollOptions {
     std::string rate = "1";
@@ -220,7 +190,9 @@ int RunPoll(CliContext& context, const std::vector<std::string>& arguments) {
         ++records;
     };
 
+    // SIGINT and SIGTERM end polling after the poll in progress.
     const StopSignals signals;
+    const std::atomic<bool>& stopRequested = StopSignals::Requested();
     int status = 0;
     const bool started = polling.Start();
     if (started) {
