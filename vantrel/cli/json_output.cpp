@@ -111,18 +111,6 @@ Json FieldHead(const FieldDescriptor& field, FirmwareType firmwareType) {
     return Json{{"offset", HexText(field.offset, 2)}, {"label", FieldLabel(field, firmwareType)}};
 }
 
-// The fields as the EEPROM bytes hold them, without the corrections of a file load.
-ConfigFields FieldsOfImage(const EepromImage& image) {
-    ConfigFields fields;
-    fields.ResetFields();
-    for (const FieldDescriptor& field : EepromMap()) {
-        uint16_t word = image[field.offset];
-        if (field.Width() == 2) word = static_cast<uint16_t>(word | image[field.offset + 1u] << 8);
-        DecodeField(field, fields, word);
-    }
-    return fields;
-}
-
 Json Differences(const ConfigFields& a, const ConfigFields& b, FirmwareType firmwareType, const char* nameA,
                  const char* nameB) {
     Json list = Json::array();

@@ -29,9 +29,15 @@ std::size_t LabelWidth(FirmwareType firmwareType) {
     return width;
 }
 
-// Every field straight from its bytes, without the corrections of a file load,
-// so that the listing shows what the EEPROM holds.
-ConfigFields FieldsOf(const EepromImage& image) {
+std::string ByteText(uint8_t byte) {
+    char text[8];
+    std::snprintf(text, sizeof text, "0x%02X", byte);
+    return text;
+}
+
+}  // namespace
+
+ConfigFields FieldsOfImage(const EepromImage& image) {
     ConfigFields fields;
     fields.ResetFields();
     for (const FieldDescriptor& field : EepromMap()) {
@@ -41,14 +47,6 @@ ConfigFields FieldsOf(const EepromImage& image) {
     }
     return fields;
 }
-
-std::string ByteText(uint8_t byte) {
-    char text[8];
-    std::snprintf(text, sizeof text, "0x%02X", byte);
-    return text;
-}
-
-}  // namespace
 
 std::string FieldLabel(const FieldDescriptor& field, FirmwareType firmwareType) {
     return UpsLabels(field, firmwareType) ? field.upsName : field.name;
@@ -99,7 +97,7 @@ std::string FieldDifferences(const ConfigFields& a, const ConfigFields& b, Firmw
 }
 
 std::string ImageDifferences(const EepromImage& a, const EepromImage& b, FirmwareType firmwareType) {
-    std::string out = FieldDifferences(FieldsOf(a), FieldsOf(b), firmwareType);
+    std::string out = FieldDifferences(FieldsOfImage(a), FieldsOfImage(b), firmwareType);
     std::array<bool, 256> mapped{};
     for (const FieldDescriptor& field : EepromMap()) {
         for (int i = 0; i < field.Width(); ++i) mapped[static_cast<std::size_t>(field.offset + i)] = true;

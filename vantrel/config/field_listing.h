@@ -19,6 +19,10 @@ std::string FieldUnit(const FieldDescriptor& field, FirmwareType firmwareType);
 // "0x1234" for bit masks.
 std::string FieldValueText(const FieldDescriptor& field, const ConfigFields& fields, FirmwareType firmwareType);
 
+// Every field straight from the image's bytes, without the corrections of a
+// file load, so that what the EEPROM holds is what is shown.
+ConfigFields FieldsOfImage(const EepromImage& image);
+
 // Every field of the map, one per line: offset, label, value with unit.
 std::string FieldListing(const ConfigFields& fields, FirmwareType firmwareType);
 
