@@ -67,6 +67,7 @@ TEST_F(CliPoll, BadOptionsAreUsageErrorsWithNothingSent) {
         {"--count", "many"},     {"--columns", "Bogus"},  {"--columns", "Out_5V"},  // no column of the log
         {"--columns", "Batt_V,"}, {"--frobnicate", "1"},  {"--rate"},
         {"--log", std::string(81, 'x')}, {"--retries", "x"},  {"--retries", "101"},
+        {"--xlsx", ""},          {"--metrics", ""},       {"--log", ""},  // no file name
     };
     for (const auto& options : cases) {
         std::vector<std::string> args = {"--trace", "--simulate", "poll"};

@@ -85,12 +85,15 @@ bool ParsePollOptions(CliContext& context, const std::vector<std::string>& argum
             options.count = static_cast<long>(number);
         } else if (option == "--retries") {
             if (!ParseNumber(value, kMaxRetries, number)) {
-                context.err << "vantrel-cli: --retries takes 0..100, got '" << value << "'\n";
+                context.RefuseValue("--retries takes 0..100, got '" + value + "'");
                 return false;
             }
             options.retries = static_cast<int>(number);
         } else if (option == "--columns") {
             options.columns = SplitNames(value);
+        } else if (value.empty()) {
+            context.RefuseValue(option + " takes a file name");
+            return false;
         } else if (option == "--log") {
             options.log = value;
         } else if (option == "--metrics") {
