@@ -80,10 +80,20 @@ TEST(TraceAcrossThreads, WorkerTracesWhileTheWindowThreadClearsPollsAndWaits) {
     trace.SetView(&area);
 
     std::atomic<int> traced{0};
+    // The worker starts once the window thread serves the trace, so that the
+    // two overlap however fast the worker is.
+    std::atomic<bool> windowServing{false};
     std::promise<void> finished;
     std::future<void> done = finished.get_future();
+    // The second half starts once the window thread has stopped clearing, so
+    // that a late clear cannot take the blocks the end of the test looks for.
+    std::atomic<bool> windowWaiting{false};
     std::thread worker([&] {
+        while (!windowServing.load()) std::this_thread::yield();
         for (int t = 0; t < kTransactions; ++t) {
+            if (t == kTransactions / 2) {
+                while (!windowWaiting.load()) std::this_thread::yield();
+            }
             TraceTransaction(trace, t);
             traced = t + 1;
         }
@@ -92,21 +102,20 @@ TEST(TraceAcrossThreads, WorkerTracesWhileTheWindowThreadClearsPollsAndWaits) {
 
     // The first half: the window thread clears the trace and polls it, as
     // Clear Screen and the poll tick would, while serving its events.
-    int clears = 0;
-    while (traced.load() < kTransactions / 2) {
+    do {
         trace.ClearTrace();
-        ++clears;
+        windowServing = true;
         (void)trace.Text();
         (void)trace.CommittedLength();
         QApplication::processEvents();
-    }
+    } while (traced.load() < kTransactions / 2);
+    windowWaiting = true;
     // The second half: the window thread waits for the worker without serving
     // its events, as a dialog that joins its worker does.
     const bool finishedWithoutTheWindowThread = done.wait_for(std::chrono::seconds(30)) == std::future_status::ready;
     EXPECT_TRUE(finishedWithoutTheWindowThread) << "the worker waited for the window thread";
     while (done.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready) QApplication::processEvents();
     worker.join();
-    EXPECT_GT(clears, 0);
 
     // Every change reached the document, in order.
     const std::string text = area.Text();
