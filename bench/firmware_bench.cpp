@@ -23,6 +23,7 @@
 
 #include <unistd.h>
 
+#include "resident_memory.h"
 #include "sim/pty_board.h"
 #include "vantrel/app/trace_text_area.h"
 #include "vantrel/firmware/firmware_stream.h"
@@ -64,18 +65,6 @@ std::string FirmwareText(std::size_t characters) {
     return text + ":00000001FF\r\n";
 }
 
-double ResidentMegabytes() {
-    std::ifstream status("/proc/self/status");
-    std::string word;
-    while (status >> word) {
-        if (word == "VmRSS:") {
-            double kilobytes = 0;
-            status >> kilobytes;
-            return kilobytes / 1024;
-        }
-    }
-    return 0;
-}
 
 struct StreamRun {
     bool programmed = false;
@@ -112,7 +101,7 @@ StreamRun Stream(const std::string& path, vantrel::TraceTextArea* area, bool sto
     while (!ended) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
         QThread::msleep(1);
-        run.peakMegabytes = std::max(run.peakMegabytes, ResidentMegabytes());
+        run.peakMegabytes = std::max(run.peakMegabytes, bench::ResidentMegabytes());
         if (stop && !cancel && Clock::now() - start > kStopAfter) {
             stopAt = Clock::now();
             cancel = true;

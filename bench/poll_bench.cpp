@@ -15,10 +15,9 @@
 
 #include <unistd.h>
 
+#include "every_line_consoles.h"
 #include "sim/pty_board.h"
 #include "vantrel/app/trace_text_area.h"
-#include "vantrel/commands/command_consoles.h"
-#include "vantrel/config/link_transactor.h"
 #include "vantrel/link/board_link.h"
 #include "vantrel/link/link_trace.h"
 #include "vantrel/monitor/polling.h"
@@ -68,24 +67,12 @@ bool MeasurePolls(PollFigures& figures, bool paced, vantrel::TraceTextArea* area
     if (area != nullptr) link.trace.SetView(area);
     if (link.Open(1, 9600) != 1) return false;
 
-    vantrel::LinkTransactor transactor(link);
-    vantrel::BoardCommandTable commands;
-    int32_t busy = 0;
-    int32_t active = 0;
-    int32_t rate = 1;
-    vantrel::SilentPrompter prompter;
-    vantrel::ConsoleEnableFlags flags;
-    flags.smbus.fill(1);
-    flags.temperature.fill(1);
-    flags.other.fill(1);
-    vantrel::CommandConsoles consoles({transactor, commands, busy, prompter, active, link.BoardIdentification.data()},
-                                      flags);
-    consoles.ApplyFirmwareType(vantrel::FirmwareType::UPS);
+    bench::EveryLineConsoles rig(link);
 
     char folder[] = "/tmp/ixen-poll-bench-XXXXXX";
     if (mkdtemp(folder) == nullptr) return false;
     const std::string log = std::string(folder) + "/data.txt";
-    vantrel::Polling polling({consoles, busy, rate, active, prompter, [] { return std::time(nullptr); }, {}, {}});
+    vantrel::Polling polling({rig.consoles, rig.busy, rig.rate, rig.active, rig.prompter, [] { return std::time(nullptr); }, {}, {}});
     polling.nameField = log;
     polling.logBox = true;
     bool ok = polling.Start();

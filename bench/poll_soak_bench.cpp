@@ -21,10 +21,10 @@
 
 #include <unistd.h>
 
+#include "every_line_consoles.h"
+#include "resident_memory.h"
 #include "sim/pty_board.h"
 #include "vantrel/app/trace_text_area.h"
-#include "vantrel/commands/command_consoles.h"
-#include "vantrel/config/link_transactor.h"
 #include "vantrel/link/board_link.h"
 #include "vantrel/monitor/polling.h"
 #include "vantrel/monitor/workbook/qt/workbook_window_host.h"
@@ -37,18 +37,6 @@ constexpr double kTarget = 1.1;
 constexpr int kTicksPerHour = 3600;
 constexpr int kTenths = 10;
 
-double ResidentMegabytes() {
-    std::ifstream status("/proc/self/status");
-    std::string word;
-    while (status >> word) {
-        if (word == "VmRSS:") {
-            double kilobytes = 0;
-            status >> kilobytes;
-            return kilobytes / 1024;
-        }
-    }
-    return 0;
-}
 
 // True when the log is its header and then one record per tick, the elapsed
 // seconds going up by one from first.
@@ -93,26 +81,14 @@ int main(int argc, char** argv) {
     link.trace.SetView(&area);
     if (link.Open(1, 9600) != 1) return 1;
 
-    vantrel::LinkTransactor transactor(link);
-    vantrel::BoardCommandTable commands;
-    int32_t busy = 0;
-    int32_t active = 0;
-    int32_t rate = 1;
-    vantrel::SilentPrompter prompter;
-    vantrel::ConsoleEnableFlags flags;
-    flags.smbus.fill(1);
-    flags.temperature.fill(1);
-    flags.other.fill(1);
-    vantrel::CommandConsoles consoles({transactor, commands, busy, prompter, active, link.BoardIdentification.data()},
-                                      flags);
-    consoles.ApplyFirmwareType(vantrel::FirmwareType::UPS);
-    vantrel::workbook::WorkbookWindowHost workbook(prompter);
+    bench::EveryLineConsoles rig(link);
+    vantrel::workbook::WorkbookWindowHost workbook(rig.prompter);
 
     char folder[] = "/tmp/ixen-poll-soak-XXXXXX";
     if (mkdtemp(folder) == nullptr) return 1;
     const std::string log = std::string(folder) + "/data.txt";
     std::time_t now = 1'800'000'000;
-    vantrel::Polling polling({consoles, busy, rate, active, prompter, [&now] { return now; }, workbook.Launcher(), {}});
+    vantrel::Polling polling({rig.consoles, rig.busy, rig.rate, rig.active, rig.prompter, [&now] { return now; }, workbook.Launcher(), {}});
     polling.nameField = log;
     polling.logBox = true;
     polling.graphBox = withWorkbook;
@@ -137,9 +113,9 @@ int main(int argc, char** argv) {
         const Clock::duration spent = Clock::now() - start;
         if (tick < tenth) early += spent;
         if (tick >= ticks - tenth) late += spent;
-        if (tick == tenth) earlyMegabytes = ResidentMegabytes();
+        if (tick == tenth) earlyMegabytes = bench::ResidentMegabytes();
     }
-    const double lateMegabytes = ResidentMegabytes();
+    const double lateMegabytes = bench::ResidentMegabytes();
     const bool onePerSecond = polling.Active() && LogIsOnePerSecond(log, records, 2);
     polling.Stop();
     std::remove(log.c_str());
