@@ -23,7 +23,7 @@
 
 #include <unistd.h>
 
-#include "resident_memory.h"
+#include "measures.h"
 #include "sim/pty_board.h"
 #include "vantrel/app/trace_text_area.h"
 #include "vantrel/firmware/firmware_stream.h"

@@ -19,6 +19,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include "measures.h"
 #include "sim/pty_board.h"
 #include "vantrel/link/board_link.h"
 
@@ -28,12 +29,6 @@ using Clock = std::chrono::steady_clock;
 
 constexpr double kPacedLimit = 1.03;
 constexpr double kSecondsPerByte = 10.0 / 9600.0;
-
-double ThreadCpuSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
 
 struct MixResult {
     double seconds = 0;
@@ -70,7 +65,7 @@ MixResult RunMix(int protocol, bool paced, int rounds) {
         std::exit(1);
     }
     MixResult result;
-    const double cpuStart = ThreadCpuSeconds();
+    const double cpuStart = bench::ThreadCpuSeconds();
     const auto start = Clock::now();
     for (int round = 0; round < rounds; ++round) {
         int32_t word[4] = {0x0022};
@@ -87,7 +82,7 @@ MixResult RunMix(int protocol, bool paced, int rounds) {
         if (link.trace.CommittedLength() > vantrel::LinkTrace::kTrimLimit) link.trace.ClearTrace();
     }
     result.seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    result.cpuSeconds = ThreadCpuSeconds() - cpuStart;
+    result.cpuSeconds = bench::ThreadCpuSeconds() - cpuStart;
     board.WithBoard([&](ixsim::Board& b) {
         result.wireBytes = b.received.size() + b.answered.size();
         result.answerBytes = b.answered.size();

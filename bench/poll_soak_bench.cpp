@@ -22,7 +22,7 @@
 #include <unistd.h>
 
 #include "every_line_consoles.h"
-#include "resident_memory.h"
+#include "measures.h"
 #include "sim/pty_board.h"
 #include "vantrel/app/trace_text_area.h"
 #include "vantrel/link/board_link.h"

@@ -17,6 +17,7 @@
 #include <ctime>
 #include <thread>
 
+#include "measures.h"
 #include "vantrel/app/trace_text_area.h"
 #include "vantrel/link/link_trace.h"
 
@@ -28,12 +29,6 @@ constexpr int kPacedPairs = 1000;
 constexpr auto kPairPace = std::chrono::milliseconds(1);
 constexpr std::size_t kCharactersPerPair = 24;  // six columns in each line for each of the two bytes
 constexpr int kRepetitions = 3;
-
-double ThreadCpuSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
 
 struct Cost {
     double workerSeconds = 0;
@@ -65,17 +60,17 @@ Cost Measure(std::size_t blockCharacters, bool paced) {
     cost.pairs = paced ? kPacedPairs : kBurstPairs;
     const long editsBefore = area.Edits();
     bool ended = false;
-    const double windowStart = ThreadCpuSeconds();
+    const double windowStart = bench::ThreadCpuSeconds();
     std::thread worker([&] {
-        const double start = ThreadCpuSeconds();
+        const double start = bench::ThreadCpuSeconds();
         TracePairs(trace, cost.pairs, paced);
-        cost.workerSeconds = ThreadCpuSeconds() - start;
+        cost.workerSeconds = bench::ThreadCpuSeconds() - start;
         QMetaObject::invokeMethod(qApp, [&ended] { ended = true; }, Qt::QueuedConnection);
     });
     while (!ended) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     worker.join();
     area.CatchUp();
-    cost.windowSeconds = ThreadCpuSeconds() - windowStart;
+    cost.windowSeconds = bench::ThreadCpuSeconds() - windowStart;
     cost.edits = area.Edits() - editsBefore;
     return cost;
 }

@@ -1,5 +1,8 @@
 #pragma once
-// The process's resident memory, for the benchmarks' memory figures.
+// What the benchmarks measure besides wall time: the process's resident memory
+// and the calling thread's processor time.
+#include <time.h>
+
 #include <fstream>
 #include <string>
 
@@ -17,6 +20,13 @@ inline double ResidentMegabytes() {
         }
     }
     return 0;
+}
+
+// Processor time the calling thread has used, in seconds.
+inline double ThreadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
 }  // namespace bench
